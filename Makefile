@@ -1,0 +1,30 @@
+# Set-up and test commands. `make run` and `make test` need only R (with
+# testthat) and a C++17 compiler.
+R ?= R
+RSCRIPT ?= Rscript
+LIB := $(CURDIR)/.lib
+export MAKEFLAGS = -j8
+
+.PHONY: run test check install clean
+
+install:
+	mkdir -p $(LIB)
+	$(R) CMD INSTALL --no-test-load --library=$(LIB) . >/dev/null
+
+# Builds and installs the package into ./.lib and runs the bundled example.
+run: install
+	R_LIBS=$(LIB) $(RSCRIPT) tools/run.R
+
+# Builds and installs into a temporary library and runs every test; the last
+# line printed is "N passed, N failed", and the exit status is non-zero on failure.
+test:
+	@tmp=$$(mktemp -d) && \
+	$(R) CMD INSTALL --no-test-load --library=$$tmp . >$$tmp/install.log 2>&1 || { cat $$tmp/install.log; echo "0 passed, 1 failed"; exit 1; }; \
+	R_LIBS=$$tmp $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status
+
+check:
+	rm -rf build && mkdir -p build
+	cd build && $(R) CMD build .. && _R_CHECK_FORCE_SUGGESTS_=false $(R) CMD check --no-manual rTuvex_*.tar.gz
+
+clean:
+	rm -rf $(LIB) build src/*/*.o src/*/*.d src/*.so

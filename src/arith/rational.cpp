@@ -1,0 +1,251 @@
+#include "arith/rational.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "arith/precision.h"
+#include "io/writeline.h"
+
+namespace tuvex {
+
+rat_binop RAT_add = I_RAT_add;
+rat_binop RAT_sub = I_RAT_sub;
+rat_binop RAT_mul = I_RAT_mul;
+rat_assign_fn RAT_assign = I_RAT_assign;
+rat_row_prim_fn RAT_row_prim = I_RAT_row_prim;
+writeline_fn writeline = I_RAT_writeline;
+
+RAT RAT_const[2] = {{0, 1}, {1, 1}};
+RAT var[4] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}};
+
+void set_I_functions() {
+    RAT_add = I_RAT_add;
+    RAT_sub = I_RAT_sub;
+    RAT_mul = I_RAT_mul;
+    RAT_assign = I_RAT_assign;
+    RAT_row_prim = I_RAT_row_prim;
+    writeline = I_RAT_writeline;
+}
+
+void reset_constants() {
+    RAT_const[0] = {0, 1};
+    RAT_const[1] = {1, 1};
+    for (RAT &v : var) v = {0, 1};
+}
+
+namespace {
+
+// gcd of two non-negative 64-bit values; gcd(0, b) = b.
+inline int64_t gcd64(int64_t a, int64_t b) {
+    if (a < b) std::swap(a, b);
+    while (b != 0) {
+        int64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+inline bool out_of_range(int64_t x) { return x > MAXINT || x < -MAXINT; }
+
+inline int64_t abs64(int32_t x) { return x < 0 ? -static_cast<int64_t>(x) : x; }
+
+// Shared body of addition and subtraction: sign is +1 or -1 for b.
+inline void add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, int sign,
+                    rat_binop self) {
+    int64_t s, d;
+    int64_t bn = sign * static_cast<int64_t>(b0);
+    if (a1 == b1) {
+        s = a0 + bn;
+        if (out_of_range(s)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        d = a1;
+    } else {
+        int64_t g = gcd64(a1, b1);
+        int64_t f = a1 / g;
+        int64_t lcm = f * b1;
+        if (out_of_range(lcm)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        int64_t pa = (lcm / a1) * a0;
+        if (out_of_range(pa)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        int64_t pb = (lcm / b1) * bn;
+        if (out_of_range(pb)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        s = pa + pb;
+        if (out_of_range(s)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        d = lcm;
+    }
+    if (s == 0) {
+        out->num = 0;
+        out->den = 1;
+        return;
+    }
+    int64_t g = gcd64(s < 0 ? -s : s, d);
+    if (g > 1) {
+        s /= g;
+        d /= g;
+    }
+    out->num = static_cast<int32_t>(s);
+    out->den = static_cast<int32_t>(d);
+}
+
+}  // namespace
+
+void I_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    add_sub(a0, a1, b0, b1, out, 1, I_RAT_add);
+}
+
+void I_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    add_sub(a0, a1, b0, b1, out, -1, I_RAT_sub);
+}
+
+void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    int64_t an = a0, ad = a1, bn = b0, bd = b1;
+    int64_t g1 = an == 0 ? bd : gcd64(abs64(a0), bd);
+    if (g1 > 1) {
+        an /= g1;
+        bd /= g1;
+    }
+    int64_t g2 = bn == 0 ? ad : gcd64(abs64(b0), ad);
+    if (g2 > 1) {
+        bn /= g2;
+        ad /= g2;
+    }
+    int64_t pn = 0;
+    if (an != 0) {
+        pn = an * bn;
+        if (out_of_range(pn)) return arith_overflow_func(1, I_RAT_mul, a0, a1, b0, b1, out);
+    }
+    int64_t pd = ad * bd;
+    if (out_of_range(pd)) return arith_overflow_func(1, I_RAT_mul, a0, a1, b0, b1, out);
+    out->num = static_cast<int32_t>(pn);
+    out->den = static_cast<int32_t>(pd);
+}
+
+void I_RAT_assign(RAT *dst, const RAT *src) { *dst = *src; }
+
+int igcd(int a, int b) {
+    return static_cast<int>(gcd64(a < 0 ? -static_cast<int64_t>(a) : a,
+                                  b < 0 ? -static_cast<int64_t>(b) : b));
+}
+
+int gcdrow(int *list, int m) {
+    while (m > 0) {
+        int r = list[0] % list[1];
+        if (r == 0) {
+            for (int i = 0; i < m; i++) list[i] = list[i + 1];
+            m--;
+            continue;
+        }
+        if (r == 1) return 1;
+        // list[0] takes list[1]'s value; r goes into the tail list[1..m] in
+        // descending order, unless it is already there.
+        list[0] = list[1];
+        int pos = 1;
+        while (pos < m && list[pos + 1] > r) {
+            list[pos] = list[pos + 1];
+            pos++;
+        }
+        if (pos < m && list[pos + 1] == r) {
+            // drop the duplicate: close the gap left at pos
+            for (int i = pos; i < m; i++) list[i] = list[i + 1];
+            m--;
+        } else {
+            list[pos] = r;
+        }
+    }
+    return list[0];
+}
+
+namespace {
+
+// Inserts v into the descending, duplicate-free list[0..*count-1].
+inline void insert_descending(std::vector<int> &list, int *count, int v) {
+    int i = 0;
+    while (i < *count && list[i] > v) i++;
+    if (i < *count && list[i] == v) return;
+    for (int j = *count; j > i; j--) list[j] = list[j - 1];
+    list[i] = v;
+    (*count)++;
+}
+
+}  // namespace
+
+void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
+    if (factor->num != 0) {
+        int32_t fn = factor->num, fd = factor->den;
+        var[0].num = fd;
+        var[0].den = fn < 0 ? -fn : fn;
+        for (int i = 0; i < n; i++) RAT_mul(in[i].num, in[i].den, var[0].num, var[0].den, &out[i]);
+        return;
+    }
+    // Scratch of the two gcd passes, reused across calls so that the hot
+    // loops of the eliminations do not allocate per row.
+    static std::vector<int> scratch;
+    if (static_cast<int>(scratch.size()) < n + 1) scratch.resize(n + 1);
+    int count = 0, gn = 0, gd = 0;
+    bool one = false;
+    for (int i = 0; i < n && !one; i++) {
+        int v = in[i].num < 0 ? -in[i].num : in[i].num;
+        if (v == 0) continue;
+        if (v == 1) one = true;
+        else insert_descending(scratch, &count, v);
+    }
+    if (one) gn = 1;
+    else if (count == 0) gn = 0;
+    else gn = gcdrow(scratch.data(), count - 1);
+    count = 0;
+    one = false;
+    for (int i = 0; i < n && !one; i++) {
+        if (in[i].num == 0) continue;
+        if (in[i].den == 1) one = true;
+        else insert_descending(scratch, &count, in[i].den);
+    }
+    if (one) gd = 1;
+    else if (count == 0) gd = 0;
+    else gd = gcdrow(scratch.data(), count - 1);
+    var[0].num = gn;
+    var[0].den = gd;
+    if (gn > 1 || gd > 1) {
+        for (int i = 0; i < n; i++) {
+            int32_t p = in[i].num;
+            out[i].num = gn > 1 ? p / gn : p;
+            out[i].den = p == 0 ? 1 : (gd > 1 ? in[i].den / gd : in[i].den);
+        }
+    } else if (in != out) {
+        for (int i = 0; i < n; i++) out[i] = in[i];
+    }
+}
+
+void row_add(const RAT *a, const RAT *b, RAT *out, int n) {
+    for (int i = 0; i < n; i++) RAT_add(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
+}
+
+void row_sub(const RAT *a, const RAT *b, RAT *out, int n) {
+    for (int i = 0; i < n; i++) RAT_sub(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
+}
+
+void scal_mul(const RAT *s, const RAT *v, RAT *out, int n) {
+    for (int i = 0; i < n; i++) RAT_mul(s->num, s->den, v[i].num, v[i].den, &out[i]);
+}
+
+void vecpr(const RAT *a, const RAT *b, RAT *out, int n) {
+    RAT_assign(&var[0], &RAT_const[0]);
+    RAT_assign(out, &RAT_const[0]);
+    for (int i = 0; i < n; i++) {
+        RAT_mul(a[i].num, a[i].den, b[i].num, b[i].den, &var[0]);
+        RAT_add(var[0].num, var[0].den, out->num, out->den, out);
+    }
+}
+
+int eqie_satisfied(const RAT *row, const RAT *point, int n, int kind) {
+    RAT_assign(&var[0], &RAT_const[0]);
+    RAT_assign(&var[1], &RAT_const[0]);
+    for (int i = 0; i < n; i++) {
+        RAT_mul(row[i].num, row[i].den, point[i].num, point[i].den, &var[0]);
+        RAT_add(var[0].num, var[0].den, var[1].num, var[1].den, &var[1]);
+    }
+    RAT_sub(row[n].num, row[n].den, var[1].num, var[1].den, &var[1]);
+    if (kind == 0) return var[1].num == 0 ? 1 : 0;
+    if (var[1].num > 0) return 1;
+    return var[1].num == 0 ? 2 : 0;
+}
+
+}  // namespace tuvex

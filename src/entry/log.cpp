@@ -1,0 +1,90 @@
+#include "entry/log.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <ctime>
+
+#include "entry/output.h"
+
+namespace tuvex {
+
+FILE *logfile = nullptr;
+
+namespace {
+double start_time = 0;
+}
+
+void open_log(int argc, char **argv) {
+    close_log();
+    logfile = std::fopen("tuvex.log", "a");
+    if (logfile == nullptr) {
+        err_printf("can't open logfile tuvex.log\n");
+        return;
+    }
+    tuvex_log("\n\n\nlog for ");
+    for (int i = 0; i < argc; i++) tuvex_log("%s ", argv[i]);
+    tuvex_log("\n\n");
+}
+
+void close_log() {
+    if (logfile != nullptr) std::fclose(logfile);
+    logfile = nullptr;
+}
+
+int tuvex_log(const char *format, ...) {
+    if (logfile == nullptr) return 0;
+    va_list args;
+    va_start(args, format);
+    int n = std::vfprintf(logfile, format, args);
+    va_end(args);
+    return n;
+}
+
+void flush_log() {
+    if (logfile != nullptr) std::fflush(logfile);
+}
+
+std::string format_message(const char *format, const char *text, int number) {
+    std::string out;
+    for (const char *p = format; *p != '\0'; p++) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        const char *spec = p + 1;
+        if (*spec == '%') {
+            out += '%';
+            p = spec;
+            continue;
+        }
+        int width = 0;
+        while (std::isdigit(static_cast<unsigned char>(*spec))) width = width * 10 + (*spec++ - '0');
+        std::string field;
+        if (*spec == 's') field = text != nullptr ? text : "";
+        else if (*spec == 'i' || *spec == 'd') field = std::to_string(number);
+        else {  // not a conversion of ours: keep it as written
+            out += *p;
+            continue;
+        }
+        if (static_cast<int>(field.size()) < width) out.append(width - field.size(), ' ');
+        out += field;
+        p = spec;
+    }
+    return out;
+}
+
+void msg(const char *format, const char *text, int number) {
+    std::string message = format_message(format, text, number);
+    if (logfile != nullptr) {
+        std::fputs(message.c_str(), logfile);
+        std::fputc('\n', logfile);
+    }
+    close_log();
+    throw failure(message);
+}
+
+void init_total_time() { start_time = static_cast<double>(std::time(nullptr)); }
+
+float total_time() { return static_cast<float>(static_cast<double>(std::time(nullptr)) - start_time); }
+
+}  // namespace tuvex

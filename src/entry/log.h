@@ -1,0 +1,42 @@
+// The log file, the fatal report and the call timer.
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace tuvex {
+
+// Raised by msg: the call ends, the boundary turns the text into an R error
+// (or, in the command-line tool, into a message on standard error).
+struct failure : std::runtime_error {
+    explicit failure(const std::string &text) : std::runtime_error(text) {}
+};
+
+// The open log "tuvex.log", or null: every log write is then skipped.
+extern FILE *logfile;
+
+// Opens "tuvex.log" for appending and writes the header with the argument
+// vector; without a log it says so on standard error and goes on.
+void open_log(int argc, char **argv);
+// Closes the log (when open) and clears the handle.
+void close_log();
+// printf-style writer of the log; returns the character count, 0 without a log.
+int tuvex_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Flushes the log when it is open.
+void flush_log();
+
+// Fills the system's own message format with at most one string and one
+// integer (conversions %s, %i, %d, with an optional width, and %%). Outside
+// text only ever enters as the string argument.
+std::string format_message(const char *format, const char *text, int number);
+
+// Fatal report: writes the message and a newline to the log, flushes and
+// closes it, and throws failure with the same text.
+[[noreturn]] void msg(const char *format, const char *text, int number);
+
+// Statistics clock: start time of the call and whole seconds since then.
+void init_total_time();
+float total_time();
+
+}  // namespace tuvex

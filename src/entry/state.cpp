@@ -1,0 +1,71 @@
+#include "entry/state.h"
+
+#include <cstring>
+
+#include "arith/arena.h"
+#include "arith/rational.h"
+#include "engine/rowstore.h"
+#include "entry/log.h"
+
+namespace tuvex {
+
+uint32_t option = 0;
+uint32_t allowed_options = 0;
+int dim = 0;
+int ineq = 0;
+int equa = 0;
+int points = 0;
+int conv = 0;
+int cone = 0;
+
+void initialize() {
+    option = 0;
+    ineq = equa = points = conv = cone = 0;
+    release_call_memory();
+    reset_word_arena();
+    reset_constants();
+    blocks = 0;
+}
+
+namespace {
+
+// Letter table: option bit, and the mask a mode letter installs (0 for the
+// lower-case letters, which leave the mask alone).
+struct Letter {
+    char letter;
+    uint32_t bit;
+    uint32_t mask;
+};
+
+constexpr Letter letters[] = {
+    {'C', OPT_C, 0x200},  {'D', OPT_D, 0x8081}, {'F', OPT_F, 0x8061}, {'I', OPT_I, 0x808},
+    {'P', OPT_P, 0x400},  {'R', OPT_R, 0x14000}, {'S', OPT_S, 0x110}, {'T', OPT_T, 0xe03d},
+    {'V', OPT_V, 0x1000}, {'c', OPT_c, 0},       {'l', OPT_l, 0},     {'o', OPT_o, 0},
+    {'p', OPT_p, 0},      {'s', OPT_s, 0},       {'v', OPT_v, 0},
+};
+
+}  // namespace
+
+void get_options(int *argc, char ***argv) {
+    option = 0;
+    allowed_options = 0;
+    while (--(*argc) > 0 && (*++(*argv))[0] == '-') {
+        for (const char *c = (**argv) + 1; *c != '\0'; c++) {
+            const Letter *found = nullptr;
+            for (const Letter &l : letters)
+                if (l.letter == *c) found = &l;
+            if (found == nullptr) msg("invalid command line", "", 0);
+            option |= found->bit;
+            if (found->letter == 'R') allowed_options |= found->mask;
+            else if (found->mask != 0) allowed_options = found->mask;
+        }
+    }
+    if ((option & ~allowed_options) != 0) msg("invalid command line (option & ~allowed_options)", "", 0);
+}
+
+bool has_suffix(const char *name, const char *suffix) {
+    size_t n = std::strlen(name);
+    return n >= 4 && std::strcmp(name + n - 4, suffix) == 0;
+}
+
+}  // namespace tuvex

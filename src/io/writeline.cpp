@@ -1,0 +1,8 @@
+#include "io/writeline.h"
+
+namespace tuvex {
+
+void I_RAT_writeline(FILE *, int, const RAT *, int, const int *, char, const int *) {}
+void L_RAT_writeline(FILE *, int, const RAT *, int, const int *, char, const int *) {}
+
+}  // namespace tuvex

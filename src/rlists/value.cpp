@@ -1,0 +1,7 @@
+#include "rlists/value.h"
+
+namespace tuvex {
+
+Value IEQPOI;
+
+}  // namespace tuvex

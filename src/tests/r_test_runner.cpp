@@ -1,0 +1,3 @@
+// Entry of the C++ unit tests (run from tests/testthat/test-cpp.R).
+#define TESTTHAT_TEST_RUNNER
+#include <testthat.h>

@@ -1,0 +1,4 @@
+library(testthat)
+library(rTuvex)
+
+test_check("rTuvex")

@@ -1,0 +1,39 @@
+# Shared helpers of the R tests.
+
+# Calls the file-based entry point.
+tuvex_call <- function(file, options, file2 = NULL) {
+  .Call("rTuvexInterface", file, options, file2, PACKAGE = "rTuvex")
+}
+
+# Moves the calling test into a fresh temporary directory (every file-based
+# call appends tuvex.log to the working directory).
+local_workdir <- function(env = parent.frame()) {
+  dir <- withr::local_tempdir(.local_envir = env)
+  withr::local_dir(dir, .local_envir = env)
+  invisible(dir)
+}
+
+# Copies fixtures into the working directory.
+use_fixture <- function(...) {
+  for (name in c(...)) file.copy(test_path("fixtures", name), name, overwrite = TRUE)
+  invisible(c(...))
+}
+
+# Writes a small input file into the working directory.
+write_input <- function(name, ...) {
+  writeLines(c(...), name)
+  invisible(name)
+}
+
+# The log of the working directory as one string.
+log_text <- function() {
+  if (!file.exists("tuvex.log")) return("")
+  paste(readLines("tuvex.log", warn = FALSE), collapse = "\n")
+}
+
+# Last non-empty line of the log.
+last_log_line <- function() {
+  lines <- readLines("tuvex.log", warn = FALSE)
+  lines <- lines[nzchar(lines)]
+  lines[length(lines)]
+}

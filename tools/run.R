@@ -1,0 +1,11 @@
+# The main job on the bundled example: facet enumeration of a point file.
+library(rTuvex)
+example <- system.file("extdata", "cube.poi", package = "rTuvex")
+work <- tempfile("tuvex-run-")
+dir.create(work)
+file.copy(example, work)
+old <- setwd(work)
+cat("Read-back (-R) of", basename(example), "\n")
+result <- .Call("rTuvexInterface", "cube.poi", "-R", NULL, PACKAGE = "rTuvex")
+str(result)
+setwd(old)
