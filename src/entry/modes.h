@@ -1,0 +1,22 @@
+// The modes of the transformation driver and what they share.
+#pragma once
+
+namespace tuvex {
+
+// Read-back (R) of an inequality file or a point file.
+void readback_mode(const char *file, bool ieq_file);
+// Dimension (D), facet enumeration (T, point file), vertex enumeration (T,
+// inequality file), projection (F) and sorting (S).
+void dimension_mode(const char *file);
+void facet_mode(const char *file);
+void vertex_mode(const char *file);
+void projection_mode(const char *file);
+void sort_mode(const char *file, bool ieq_file);
+
+// Result normalisation over list rows a .. b-1 of width w: back to 32 bits
+// when possible, integral rows, sorted. `check` makes the precision check
+// (once per mode, before its first range); returns false when the values
+// stay long, in which case later ranges of the mode are skipped as well.
+bool normalise_and_sort(int w, int a, int b, bool check);
+
+}  // namespace tuvex

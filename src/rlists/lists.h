@@ -1,0 +1,34 @@
+// Builders of the result lists (ieq, poi and dim lists) in IEQPOI.
+#pragma once
+
+#include "arith/rational.h"
+#include "rlists/value.h"
+
+namespace tuvex {
+
+// Kind codes of element 0.
+enum : int { IEQ_LIST = 0, POI_LIST = 1, DIM_LIST = 2, VALIDITY_LIST = 3 };
+
+// The numerator and denominator matrices of one rational matrix.
+struct RatMatrix {
+    Value num, den;
+    RatMatrix(int nrow, int ncol);
+    // Stores x at (i, j), in whatever precision is active.
+    void set(int i, int j, const RAT &x);
+};
+
+// ieq list from list rows: e equations from list element first_eq (eq_width
+// values each), k inequalities from first_ie; a map (width - 1 variable
+// numbers) spreads a row over the n + 1 columns, the others reading 0/1.
+void write_ieq_file(const char *fname, int flag, int e, int first_eq, int eq_width, const int *eq_map,
+                    int k, int first_ie, int ie_width, const int *ie_map);
+// poi list from list rows: e lines (as 2e opposite directions) and c
+// cone-points, then v conv-points, n values each.
+void write_poi_file(const char *fname, int reserved, int n, int e, int first_eq, int c, int first_cone,
+                    int v, int first_conv);
+// Lists from the reader's row array of an inequality file or a point file.
+void constructIeqSexp(int n, int count, const RAT *rows, int nel, const RAT *valid, int nel_valid,
+                      const int *order);
+void constructPoiSexp(int n, int count, const RAT *rows, int nel);
+
+}  // namespace tuvex
