@@ -5,7 +5,7 @@ RSCRIPT ?= Rscript
 LIB := $(CURDIR)/.lib
 export MAKEFLAGS = -j8
 
-.PHONY: run test check install clean
+.PHONY: run test check install clean cli
 
 install:
 	mkdir -p $(LIB)
@@ -23,8 +23,30 @@ test:
 	R_LIBS=$$tmp $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status
 
 check:
-	rm -rf build && mkdir -p build
-	cd build && $(R) CMD build .. && _R_CHECK_FORCE_SUGGESTS_=false $(R) CMD check --no-manual rTuvex_*.tar.gz
+	rm -rf build/check && mkdir -p build/check
+	cd build/check && $(R) CMD build ../.. && _R_CHECK_FORCE_SUGGESTS_=false $(R) CMD check --no-manual rTuvex_*.tar.gz
+
+# The engine without R: every source below src/ except the R doors (r_*.cpp)
+# and the unit tests, compiled into build/cli/.
+CXX ?= g++
+CLI_CXXFLAGS ?= -std=c++17 -O2 -g -Wall
+ENGINE_SOURCES := $(filter-out src/tests/%,$(foreach f,$(wildcard src/*/*.cpp),$(if $(findstring /r_,$(f)),,$(f))))
+ENGINE_OBJECTS := $(patsubst src/%.cpp,build/cli/%.o,$(ENGINE_SOURCES))
+
+cli: build/cli/tuvex
+
+build/cli/%.o: src/%.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) $(CLI_CXXFLAGS) -MMD -MP -Isrc -c $< -o $@
+
+build/cli/tuvex: $(ENGINE_OBJECTS) build/cli/main.o
+	$(CXX) $(CLI_CXXFLAGS) -o $@ $^
+
+build/cli/main.o: cli/main.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) $(CLI_CXXFLAGS) -MMD -MP -Isrc -c $< -o $@
+
+-include $(ENGINE_OBJECTS:.o=.d) build/cli/main.d
 
 clean:
 	rm -rf $(LIB) build src/*/*.o src/*/*.d src/*.so

@@ -1,0 +1,224 @@
+// The command-line tool: runs the library's file-based tools without R and
+// writes the result to standard output in the library's own file syntax.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "entry/drivers.h"
+#include "entry/state.h"
+#include "rlists/value.h"
+
+using tuvex::Value;
+
+namespace {
+
+const char help_text[] =
+    "usage: tuvex OPTIONS FILE [FILE2]\n"
+    "\n"
+    "Converts between the descriptions of a convex polyhedron in exact rational\n"
+    "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
+    "inequalities (.ieq); the result goes to standard output as a .poi or .ieq\n"
+    "file, errors to standard error (exit status 1); an account of the work is\n"
+    "appended to tuvex.log in the working directory.\n"
+    "\n"
+    "OPTIONS is one word after a single '-': one mode letter, then modifiers.\n"
+    "Modes with one file:\n"
+    "  T  transformation: facets of the points of a .poi file, or vertices,\n"
+    "     rays and lines of the system of an .ieq file\n"
+    "  D  dimension of the hull of a .poi file and the equations of its affine hull\n"
+    "  F  projection of an .ieq file: eliminate the variables in the order of\n"
+    "     its ELIMINATION_ORDER line\n"
+    "  S  sort the rows of a .poi or .ieq file\n"
+    "  R  (after a mode letter) read the file back as it is stored\n"
+    "Modes with a system file and a point file, in either order:\n"
+    "  I  the equations and inequalities valid for all points\n"
+    "  P  the points satisfying the system\n"
+    "  C  per inequality: the points violating it and the points on it\n"
+    "  V  the integral points of the system within its LOWER_BOUNDS and\n"
+    "     UPPER_BOUNDS (second file name not used)\n"
+    "Modifiers:\n"
+    "  v  incidence of points and inequalities (with T and I)\n"
+    "  l  multiple-precision arithmetic from the start (with T, D, F)\n"
+    "  o  column choice and early output of facets to FILE.ieq (with T)\n"
+    "  c  combine every pair of rows, without redundancy tests (with T, F)\n"
+    "\n"
+    "Examples: tuvex -T cube.poi   tuvex -Tv cube.ieq   tuvex -P sys.ieq pts.poi\n";
+
+// Text of element (i, j) of an integer or character matrix.
+std::string cell(const Value &m, int i, int j) {
+    size_t k = static_cast<size_t>(j) * m.nrow + i;
+    return m.kind == Value::Kind::strings ? m.strs[k] : std::to_string(m.ints[k]);
+}
+
+// "p" or "p/q" for element (i, j) of a numerator/denominator pair.
+std::string rational(const Value &num, const Value &den, int i, int j) {
+    std::string p = cell(num, i, j), q = cell(den, i, j);
+    return q == "1" ? p : p + "/" + q;
+}
+
+// Row i of a point matrix as blank-separated rationals.
+std::string point_row(const Value &num, const Value &den, int i) {
+    std::string line;
+    for (int j = 0; j < num.ncol; j++) line += (j ? " " : "") + rational(num, den, i, j);
+    return line;
+}
+
+// Row i of a system as "a1 x1 + a2 x2 ... rel b" (the last column is b).
+std::string system_row(const Value &num, const Value &den, int i, const char *rel) {
+    std::string line;
+    for (int j = 0; j + 1 < num.ncol; j++) {
+        std::string v = rational(num, den, i, j);
+        if (v == "0") continue;
+        bool negative = v[0] == '-';
+        if (negative) v.erase(0, 1);
+        if (line.empty()) line = negative ? "-" : "";
+        else line += negative ? " - " : " + ";
+        if (v != "1") line += v + " ";
+        line += "x" + std::to_string(j + 1);
+    }
+    if (line.empty()) line = "0";
+    return line + " " + rel + " " + rational(num, den, i, num.ncol - 1);
+}
+
+// Trailing comment naming the true entries of row i of a logical matrix.
+std::string incidence(const Value &lgl, int i, const char *what) {
+    if (lgl.is_null() || lgl.ncol == 0) return "";
+    std::string text;
+    for (int j = 0; j < lgl.ncol; j++)
+        if (lgl.ints[static_cast<size_t>(j) * lgl.nrow + i]) text += " " + std::to_string(j + 1);
+    return std::string("  # ") + what + (text.empty() ? " none" : text);
+}
+
+void print_ieq(const Value &list, const char *comment) {
+    const Value &eq = list.items[3];
+    int n = eq.ncol - 1;
+    std::printf("DIM = %d\n", n);
+    if (comment != nullptr) std::printf("COMMENT %s\n", comment);
+    if (!list.items[1].is_null()) {
+        std::printf("VALID\n");
+        std::printf("%s\n", point_row(list.items[1], list.items[2], 0).c_str());
+    }
+    std::printf("INEQUALITIES_SECTION\n");
+    for (int i = 0; i < eq.nrow; i++) std::printf("%s\n", system_row(eq, list.items[4], i, "==").c_str());
+    const Value &ie = list.items[5];
+    for (int i = 0; i < ie.nrow; i++)
+        std::printf("%s%s\n", system_row(ie, list.items[6], i, "<=").c_str(),
+                    incidence(list.items[7], i, "points").c_str());
+    std::printf("END\n");
+}
+
+int point_columns(const Value &list) {
+    for (int k : {1, 3})
+        if (!list.items[k].is_null()) return list.items[k].ncol;
+    return 0;
+}
+
+void print_poi(const Value &list, int n) {
+    std::printf("DIM = %d\n", n);
+    const Value &inc = list.items[5];
+    int row = 0;  // result point number, for the incidence comments
+    const char *sections[] = {"CONE_SECTION", "CONV_SECTION"};
+    for (int part = 0; part < 2; part++) {
+        const Value &num = list.items[1 + 2 * part], &den = list.items[2 + 2 * part];
+        if (num.is_null()) continue;
+        std::printf("%s\n", sections[part]);
+        for (int i = 0; i < num.nrow; i++, row++) {
+            std::printf("%s%s\n", point_row(num, den, i).c_str(), incidence(inc, row, "inequalities").c_str());
+        }
+    }
+    std::printf("END\n");
+}
+
+// Point-set list of the validity tools: cone-points, then conv-points.
+void print_point_set(const Value &set) {
+    if (set.is_null()) {
+        std::printf("  none\n");
+        return;
+    }
+    const char *names[] = {"cone-points", "conv-points"};
+    for (int part = 0; part < 2; part++) {
+        const Value &num = set.items[2 * part];
+        if (num.is_null()) continue;
+        std::printf("  %s:\n", names[part]);
+        for (int i = 0; i < num.nrow; i++) std::printf("    %s\n", point_row(num, set.items[2 * part + 1], i).c_str());
+    }
+}
+
+void print_validity(const Value &list) {
+    if (list.items.size() == 2) {
+        std::printf("points satisfying the system:\n");
+        print_point_set(list.items[1].items[0]);
+        return;
+    }
+    for (size_t k = 1; k < list.items.size(); k++) {
+        std::printf("inequality %zu\n", k);
+        std::printf(" points violating it:\n");
+        print_point_set(list.items[k].items[0]);
+        std::printf(" points on its hyperplane:\n");
+        print_point_set(list.items[k].items[1]);
+    }
+}
+
+void print_result(const Value &list, int dimension) {
+    if (list.kind != Value::Kind::list || list.items.empty()) return;
+    switch (list.items[0].ints[0]) {
+    case 0:
+        print_ieq(list, nullptr);
+        break;
+    case 1:
+        print_poi(list, point_columns(list) > 0 ? point_columns(list) : dimension);
+        break;
+    case 2: {
+        std::string comment = "dimension of the polyhedron: " + std::to_string(list.items[1].ints[0]);
+        Value ieq = Value::list(8);
+        int n = dimension;
+        ieq.items[3] = list.items[2].is_null() ? Value::integer_matrix(0, n + 1) : list.items[2];
+        ieq.items[4] = list.items[3].is_null() ? Value::integer_matrix(0, n + 1) : list.items[3];
+        ieq.items[5] = Value::integer_matrix(0, n + 1);
+        ieq.items[6] = Value::integer_matrix(0, n + 1);
+        print_ieq(ieq, comment.c_str());
+        break;
+    }
+    case 3:
+        print_validity(list);
+        break;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(help_text, stdout);
+        return 0;
+    }
+    if (argc < 3 || argc > 4) {
+        std::fputs(help_text, stderr);
+        return 1;
+    }
+    std::vector<std::string> args(argv, argv + argc);
+    bool valid = argc == 4;
+    int count = argc;
+    if (valid && args[3] == args[2]) {
+        args[3].clear();
+        count = 3;
+    }
+    std::vector<char *> vec;
+    for (std::string &a : args) vec.push_back(&a[0]);
+    vec.push_back(nullptr);
+    try {
+        if (valid) tuvex::validmain(count, vec.data());
+        else tuvex::tuvexmain(count, vec.data());
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "tuvex: allocation of new space failed\n");
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tuvex: %s\n", e.what());
+        return 1;
+    }
+    print_result(tuvex::IEQPOI, tuvex::dim);
+    return 0;
+}
