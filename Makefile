@@ -5,7 +5,7 @@ RSCRIPT ?= Rscript
 LIB := $(CURDIR)/.lib
 export MAKEFLAGS = -j8
 
-.PHONY: run test check install clean cli
+.PHONY: run test check install clean cli sanitize
 
 install:
 	mkdir -p $(LIB)
@@ -21,6 +21,10 @@ test:
 	@tmp=$$(mktemp -d) && \
 	$(R) CMD INSTALL --no-test-load --library=$$tmp . >$$tmp/install.log 2>&1 || { cat $$tmp/install.log; echo "0 passed, 1 failed"; exit 1; }; \
 	R_LIBS=$$tmp $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status
+
+# The whole test suite against a build with -fsanitize=address,undefined.
+sanitize:
+	tools/sanitize.sh
 
 check:
 	rm -rf build/check && mkdir -p build/check
