@@ -20,8 +20,8 @@ cd "$work/src"
 LD_PRELOAD="$asan $ubsan" \
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allow_user_segv_handler=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-R_LIBS="$work/lib" Rscript tools/test.R 2>&1 | tee "$work/test.log"
-status=${PIPESTATUS[0]}
+R_LIBS="$work/lib" Rscript tools/test.R >"$work/test.log" 2>&1 && status=0 || status=$?
+cat "$work/test.log"
 if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/test.log"; then
   echo "sanitizer reports found"
   exit 1
