@@ -13,6 +13,21 @@ int integer_rows(int len, int lo, int hi);
 // Sorts list elements lo .. hi-1 by the fixed key order (intflag: compare
 // numerators only, for integral rows).
 void sort(int intflag, int rowlen, int lo, int hi);
+// The recursive step on the inclusive range lo .. hi of the list, sorting by
+// the key of depth (right-hand side, count keys, then the columns).
+void sortrekurs(int lo, int hi, int depth);
+
+// Sort state (one sort at a time) and the comparators for qsort. The row
+// comparators receive pointers to list element pointers.
+extern int rowlen;  // row length of the rows being sorted
+extern int comp;    // key: a column, or -5 .. 5 for the count keys
+extern int (*syscompare)(const void *, const void *);
+int int_syscompare(const void *a, const void *b);  // numerators of slot comp
+int rat_syscompare(const void *a, const void *b);  // values of slot comp
+int ptrcompare(const void *a, const void *b);      // count key comp
+int intcompare(const void *a, const void *b);      // two ints
+int num_den_comp(const void *a, const void *b);    // slot comp of raw rows: numerator, then denominator
+
 // Stable split of n raw rows of width slots: marker numerator 0 first.
 void sort_eqie_cvce(RAT *rows, int n, int width, int *first, int *second);
 

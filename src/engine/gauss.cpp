@@ -1,0 +1,145 @@
+#include "engine/gauss.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "arith/arena.h"
+#include "arith/precision.h"
+#include "engine/rowstore.h"
+#include "entry/log.h"
+
+namespace tuvex {
+
+int itr = 0;
+char hest1[16], hest2[16], hest3[16];
+char oestr1[16], oestr2[16], oestr3[16], oestr4[16];
+
+void print_table_header() {
+    tuvex_log("| iter- | %10s |  # ineq  |   max| long|   non- |     mem |      time |%s\n", hest1, oestr1);
+    tuvex_log("| ation | %10s |          |  bit-|arith|  zeros |    used |      used |%s\n", hest2, oestr2);
+    tuvex_log("|       | %10s |          |length|metic|   in %c |   in kB |    in sec |%s\n", hest3, '%', oestr3);
+    tuvex_log("|-------|------------|----------|------|-----|--------|---------|-----------|%s\n", oestr4);
+}
+
+namespace {
+
+// Number of base-2 digits of a magnitude (0 for 0).
+inline int bit_length(uint32_t x) { return x == 0 ? 0 : 32 - __builtin_clz(x); }
+
+inline uint32_t magnitude(int32_t x) { return x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x); }
+
+}  // namespace
+
+void size_info(const RAT *slot, int *nonzeros, int *maxbits) {
+    if (slot->num == 0) return;
+    (*nonzeros)++;
+    int bits;
+    if (mp_state != 1) {
+        bits = bit_length(magnitude(slot->num));
+        int d = bit_length(magnitude(slot->den));
+        if (d > bits) bits = d;
+    } else {
+        // Long form: bits 20-29 of |header| count the numerator words, bits
+        // 10-19 the denominator words; the block holds numerator then denominator.
+        uint32_t h = magnitude(slot->num);
+        int wn = static_cast<int>((h >> 20) & 0x3ff), wd = static_cast<int>((h >> 10) & 0x3ff);
+        const uint32_t *w = arena_words(static_cast<uint32_t>(slot->den));
+        bits = wn > 0 ? 32 * (wn - 1) + bit_length(w[wn - 1]) : 0;
+        int d = wd > 0 ? 32 * (wd - 1) + bit_length(w[wn + wd - 1]) : 0;
+        if (d > bits) bits = d;
+    }
+    if (bits > *maxbits) *maxbits = bits;
+}
+
+void gauss_calcnewrow(RAT *piv, RAT *row, int col, RAT *out, int skip, int len) {
+    RAT_row_prim(piv, piv, &piv[col], len);
+    RAT_row_prim(row, row, &row[col], len);
+    if (row[col].num == 0) {
+        for (int i = 0, o = 0; i < len; i++) {
+            if (skip && i == col) continue;
+            RAT_assign(&out[o++], &row[i]);
+        }
+        return;
+    }
+    // Signs are read from the first word, which carries them in both precisions.
+    bool same_sign = piv[col].num != 0 && ((row[col].num > 0) == (piv[col].num > 0));
+    for (int i = 0, o = 0; i < len; i++) {
+        if (skip && i == col) continue;
+        if (same_sign) RAT_sub(row[i].num, row[i].den, piv[i].num, piv[i].den, &out[o++]);
+        else RAT_add(row[i].num, row[i].den, piv[i].num, piv[i].den, &out[o++]);
+    }
+}
+
+void gauss(int flag, int rowl, int eqlen, int nvar, int neq, int *nrows, int *equa_out, int *idx) {
+    tuvex_log("GAUSS - ELIMINATION:\n");
+    oestr1[0] = oestr2[0] = oestr3[0] = oestr4[0] = '\0';
+    std::strcpy(hest1, "# equa");
+    std::strcpy(hest2, "      ");
+    std::strcpy(hest3, "      ");
+    print_table_header();
+    const int n0 = *nrows;
+    int nr = *nrows, r = rowl;
+    int &found = *equa_out;
+    for (itr = neq; itr > 0; itr--) {
+        RAT *piv = tuvex_list[0]->row;
+        int k = 0;
+        while (k < r - 1 && piv[k].num == 0) k++;
+        if (k == r - 1) {
+            if (piv[r - 1].num != 0) msg("Inconsistent system", "", 0);
+            msg("%sThe %i. equation is redundant", "", neq + 1 - itr);
+        }
+        const int var_k = idx[k];
+        if (var_k >= 0) {
+            // A finite equation: its coefficients go to the columns of their
+            // variables, the variables eliminated earlier read 0.
+            ar4 = RATallo(ar4, nel_ar4, nel_ar4 + eqlen);
+            nel_ar4 += eqlen;
+            RAT *e = ar4 + static_cast<ptrdiff_t>(found) * eqlen;
+            int m = nvar - found, s = r - 1 - m;
+            for (int i = 0; i < m; i++) RAT_assign(&e[idx[s + i]], &piv[s + i]);
+            for (int i = m; i < nvar; i++) RAT_assign(&e[idx[s + i]], &RAT_const[0]);
+            RAT_assign(&e[eqlen - 1], &piv[r - 1]);
+            RAT_row_prim(e, e, &e[eqlen - 1], eqlen);
+            tuvex_log(" variable %d eliminated - finite equation found\n", var_k + 1);
+        }
+        const int active = nr - found;
+        for (int i = 1; i < active; i++)
+            gauss_calcnewrow(piv, tuvex_list[i]->row, k, tuvex_list[n0 + i - 1]->row, 1, r);
+        if (var_k >= 0) {
+            found++;
+        } else if (flag == 0) {
+            nr--;
+        } else {
+            // The eliminated variable is non-negative: (b - a'v') / piv[k] >= 0.
+            bool negate = piv[k].num < 0;
+            RAT *kept = tuvex_list[n0 + active - 1]->row;
+            for (int i = 0, o = 0; i < r; i++) {
+                if (i == k) continue;
+                RAT_assign(&kept[o], &piv[i]);
+                if (negate) kept[o].num = -kept[o].num;
+                o++;
+            }
+        }
+        // Compaction to the start of ar2; every destination lies before its source.
+        const int a = nr - found, rn = r - 1;
+        for (int i = 1; i <= a; i++) {
+            RAT *src = tuvex_list[n0 + i - 1]->row, *dst = ar2 + static_cast<ptrdiff_t>(i - 1) * rn;
+            RAT_row_prim(src, dst, &src[rn - 1], rn);
+            tuvex_list[i - 1]->row = dst;
+        }
+        for (int j = a; j < 2 * n0; j++) tuvex_list[j]->row = ar2 + static_cast<ptrdiff_t>(j) * rn;
+        // Index array: column k leaves; a result variable joins the tail.
+        std::memmove(&idx[k], &idx[k + 1], sizeof(int) * static_cast<size_t>(found + rn - 1 - k));
+        if (var_k >= 0) idx[found + rn - 2] = var_k;
+        int nonzeros = 0, maxbits = 0;
+        for (int i = 0; i < a * rn; i++) size_info(&ar2[i], &nonzeros, &maxbits);
+        double ratio = a * rn > 0 ? static_cast<double>(nonzeros) / (a * rn) : 0.0;
+        tuvex_log("|%6i |%11i |%9i |%5i |%4c |%7.2f |%8i |%10.2f |\n", itr, itr, nr - itr + 1, maxbits,
+                  mp_state == 1 ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
+                  static_cast<double>(total_time()));
+        r = rn;
+    }
+    *nrows = nr;
+}
+
+}  // namespace tuvex

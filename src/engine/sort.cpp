@@ -1,0 +1,186 @@
+#include "engine/sort.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "arith/precision.h"
+#include "engine/rowstore.h"
+#include "entry/log.h"
+
+namespace tuvex {
+
+// Sort state: one sort at a time.
+int rowlen = 0;  // row length of the rows being sorted
+int comp = 0;    // key of the comparators: a column, or -5 .. 5 for the count keys
+int (*syscompare)(const void *, const void *) = nullptr;
+
+namespace {
+
+const list_el *element(const void *p) { return *static_cast<list_el *const *>(p); }
+
+// Sign of x - y for two 32-bit rationals, exact in 64 bits.
+inline int rat_sign_of_difference(const RAT &x, const RAT &y) {
+    int64_t l = static_cast<int64_t>(x.num) * y.den, r = static_cast<int64_t>(y.num) * x.den;
+    return l < r ? -1 : (l > r ? 1 : 0);
+}
+
+// Sign of slot comp of a minus slot comp of b, in whatever precision is active.
+// The difference goes through RAT_sub only in long arithmetic; in 32 bits the
+// sign is taken from exact 64-bit cross products, which cannot overflow.
+int rat_difference_sign(const RAT *a, const RAT *b) {
+    if (mp_state != 1) return rat_sign_of_difference(*a, *b);
+    RAT_sub(a->num, a->den, b->num, b->den, &var[2]);
+    return var[2].num < 0 ? -1 : (var[2].num > 0 ? 1 : 0);
+}
+
+// Distinct values of the ascending array d[0..n-1] multiplied; 0 when the
+// product leaves 32 bits.
+int64_t product_of_distinct(const int *d, int n, std::vector<int> &distinct) {
+    distinct.clear();
+    int64_t p = 1;
+    for (int i = 0; i < n; i++) {
+        if (i > 0 && d[i] == d[i - 1]) continue;
+        distinct.push_back(d[i]);
+        p *= d[i];
+        if (p > MAXINT) return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+int int_syscompare(const void *a, const void *b) {
+    int32_t x = element(a)->row[comp].num, y = element(b)->row[comp].num;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int rat_syscompare(const void *a, const void *b) {
+    return rat_difference_sign(&element(a)->row[comp], &element(b)->row[comp]);
+}
+
+int ptrcompare(const void *a, const void *b) {
+    int x = static_cast<const int *>(element(a)->aux)[comp];
+    int y = static_cast<const int *>(element(b)->aux)[comp];
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int intcompare(const void *a, const void *b) {
+    int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int num_den_comp(const void *a, const void *b) {
+    const RAT &x = static_cast<const RAT *>(a)[comp], &y = static_cast<const RAT *>(b)[comp];
+    if (x.num != y.num) return x.num < y.num ? -1 : 1;
+    return x.den < y.den ? -1 : (x.den > y.den ? 1 : 0);
+}
+
+int no_denom(int len, int lo, int hi, int log) {
+    if (log) tuvex_log("transformation to integer values ");
+    static std::vector<int> dens;
+    static std::vector<int> distinct, cofactors;
+    static std::vector<int64_t> products;
+    if (static_cast<int>(dens.size()) < len) dens.resize(static_cast<size_t>(len));
+    int all = 1;
+    for (int r = lo; r < hi; r++) {
+        RAT *row = tuvex_list[r]->row;
+        for (int i = 0; i < len; i++) dens[static_cast<size_t>(i)] = row[i].den;
+        std::qsort(dens.data(), static_cast<size_t>(len), sizeof(int), intcompare);
+        int64_t p = product_of_distinct(dens.data(), len, distinct);
+        if (p == 0) {
+            all = 0;
+            continue;
+        }
+        // lcm = P / gcd of the cofactors P / q, which descend as q ascends.
+        cofactors.clear();
+        for (int q : distinct) cofactors.push_back(static_cast<int>(p / q));
+        int64_t lcm = p / gcdrow(cofactors.data(), static_cast<int>(cofactors.size()) - 1);
+        // Every product is checked before the row is touched, so that a row
+        // whose integer form leaves 32 bits stays rational.
+        products.resize(static_cast<size_t>(len));
+        bool fits = true;
+        for (int i = 0; i < len && fits; i++) {
+            int64_t v = static_cast<int64_t>(row[i].num) * (lcm / row[i].den);
+            fits = v <= MAXINT && v >= -MAXINT;
+            products[static_cast<size_t>(i)] = v;
+        }
+        if (!fits) {
+            all = 0;
+            continue;
+        }
+        for (int i = 0; i < len; i++) row[i] = {static_cast<int32_t>(products[static_cast<size_t>(i)]), 1};
+    }
+    if (log) tuvex_log("\n");
+    return all;
+}
+
+int integer_rows(int len, int lo, int hi) { return no_denom(len, lo, hi, 1); }
+
+namespace {
+
+// Key of a recursion depth: sets comp and returns the comparator; *column
+// tells whether the key is a column (compared by value in the run test).
+int (*key_of(int depth, bool *column))(const void *, const void *) {
+    *column = depth == 0 || depth >= 11;
+    if (depth == 0) comp = rowlen - 1;
+    else if (depth <= 5) comp = depth - 6;
+    else if (depth <= 10) comp = depth - 5;
+    else comp = depth - 11;
+    return *column ? syscompare : ptrcompare;
+}
+
+}  // namespace
+
+void sortrekurs(int lo, int hi, int depth) {
+    if (hi <= lo) return;
+    bool column;
+    std::qsort(&tuvex_list[lo], static_cast<size_t>(hi - lo + 1), sizeof(list_el *), key_of(depth, &column));
+    if (column && depth > rowlen + 9) return;
+    // Runs of rows equal in this key are sorted by the next key; comp is
+    // set again before every test since the recursion changes it.
+    int start = lo;
+    for (int i = lo + 1; i <= hi + 1; i++) {
+        if (i <= hi) {
+            key_of(depth, &column);
+            bool same = column ? rat_difference_sign(&tuvex_list[start]->row[comp], &tuvex_list[i]->row[comp]) == 0
+                               : ptrcompare(&tuvex_list[start], &tuvex_list[i]) == 0;
+            if (same) continue;
+        }
+        if (i - 1 > start) sortrekurs(start, i - 1, depth + 1);
+        start = i;
+    }
+}
+
+void sort(int intflag, int len, int lo, int hi) {
+    tuvex_log("sorting system ");
+    rowlen = len;
+    syscompare = intflag ? int_syscompare : rat_syscompare;
+    int n = hi > lo ? hi - lo : 0;
+    size_t bytes = static_cast<size_t>(n + 1) * 11 * sizeof(int);
+    int *keys = static_cast<int *>(allo(nullptr, 0, bytes));
+    for (int r = 0; r < n; r++) {
+        int *middle = keys + r * 11 + 5;
+        const RAT *row = tuvex_list[lo + r]->row;
+        for (int i = 0; i < len - 1; i++)
+            if (row[i].den == 1 && row[i].num != 0 && row[i].num >= -5 && row[i].num <= 5) middle[row[i].num]++;
+        tuvex_list[lo + r]->aux = middle;
+    }
+    sortrekurs(lo, hi - 1, 0);
+    allo(keys, bytes, 0);
+    for (int r = lo; r < hi; r++) tuvex_list[r]->aux = nullptr;
+    if (mp_state == 1) return_from_mp();
+    tuvex_log("\n");
+}
+
+void sort_eqie_cvce(RAT *rows, int n, int width, int *first, int *second) {
+    for (int i = 0; i < n; i++) rows[static_cast<size_t>(i) * width + width - 1].den = i + 1;
+    comp = width - 1;
+    if (n > 0) std::qsort(rows, static_cast<size_t>(n), sizeof(RAT) * static_cast<size_t>(width), num_den_comp);
+    int zeros = 0;
+    while (zeros < n && rows[static_cast<size_t>(zeros) * width + width - 1].num == 0) zeros++;
+    for (int i = 0; i < n; i++) rows[static_cast<size_t>(i) * width + width - 1].den = 1;
+    *first = zeros;
+    *second = n - zeros;
+}
+
+}  // namespace tuvex

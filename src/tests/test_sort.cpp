@@ -1,0 +1,112 @@
+#include <testthat.h>
+
+#include "arith/precision.h"
+#include "engine/sort.h"
+#include "entry/state.h"
+#include "test_support.h"
+
+using namespace tuvex;
+using tuvex_test::list_row;
+using tuvex_test::list_rows;
+using tuvex_test::LogCapture;
+using tuvex_test::q;
+using Row = std::vector<RAT>;
+
+context("integer transformation") {
+    test_that("rows are multiplied by the lcm of their denominators") {
+        initialize();
+        struct Case {
+            Row in, out;
+        } cases[] = {
+            {{q(1, 2), q(1, 3), q(1)}, {q(3), q(2), q(6)}},
+            {{q(2, 3), q(1), q(0)}, {q(2), q(3), q(0)}},
+            {{q(1, 2), q(1, 3), q(1, 6)}, {q(3), q(2), q(1)}},  // no denominator 1: lcm 6
+            {{q(-5, 4), q(3, 8), q(0)}, {q(-10), q(3), q(0)}},
+        };
+        for (const Case &c : cases) {
+            list_rows({c.in}, 3);
+            CATCH_CHECK(no_denom(3, 0, 1, 0) == 1);
+            CATCH_CHECK(list_row(0, 3) == c.out);
+        }
+    }
+
+    test_that("a row whose factors or products leave 32 bits stays rational") {
+        initialize();
+        Row big_dens = {q(1), q(1, 65536), q(1, 65537)};
+        Row big_product = {q(2147483647), q(1, 2), q(1)};  // 2147483647 * 2 overflows
+        Row fine = {q(1, 2), q(1), q(1)};
+        list_rows({big_dens, big_product, fine}, 3);
+        CATCH_CHECK(no_denom(3, 0, 3, 0) == 0);
+        CATCH_CHECK(list_row(0, 3) == big_dens);
+        CATCH_CHECK(list_row(1, 3) == big_product);
+        CATCH_CHECK(list_row(2, 3) == (Row{q(1), q(2), q(2)}));
+    }
+
+    test_that("integer_rows logs the step") {
+        initialize();
+        LogCapture log;
+        list_rows({{q(1, 2), q(1)}}, 2);
+        CATCH_CHECK(integer_rows(2, 0, 1) == 1);
+        CATCH_CHECK(log.text() == "transformation to integer values \n");
+    }
+}
+
+context("row sort") {
+    // Sorts the rows with the given flag and returns them in list order.
+    auto sorted = [](std::vector<Row> rows, int intflag) {
+        int w = static_cast<int>(rows[0].size());
+        list_rows(rows, w);
+        sort(intflag, w, 0, static_cast<int>(rows.size()));
+        std::vector<Row> out;
+        for (size_t i = 0; i < rows.size(); i++) out.push_back(list_row(static_cast<int>(i), w));
+        return out;
+    };
+
+    test_that("the key order: right-hand side, counts of -5 .. -1 and 1 .. 5, then the columns") {
+        initialize();
+        // x1 <= 2, 2x1 + x2 <= 1, -x1 <= 0: by right-hand side
+        CATCH_CHECK(sorted({{q(1), q(0), q(2)}, {q(2), q(1), q(1)}, {q(-1), q(0), q(0)}}, 1) ==
+                    (std::vector<Row>{{q(-1), q(0), q(0)}, {q(2), q(1), q(1)}, {q(1), q(0), q(2)}}));
+        // equal right-hand sides: a row without a -1 comes before one with a -1
+        CATCH_CHECK(sorted({{q(-1), q(3), q(1)}, {q(7), q(3), q(1)}}, 1) ==
+                    (std::vector<Row>{{q(7), q(3), q(1)}, {q(-1), q(3), q(1)}}));
+        // the count of -5 decides first, then -1, then 1; lexicographic order would be reversed
+        CATCH_CHECK(sorted({{q(-5), q(0), q(0)}, {q(-1), q(0), q(0)}, {q(1), q(0), q(0)}, {q(7), q(0), q(0)}}, 1) ==
+                    (std::vector<Row>{{q(7), q(0), q(0)}, {q(1), q(0), q(0)}, {q(-1), q(0), q(0)}, {q(-5), q(0), q(0)}}));
+        // equal counts: lexicographic by the columns, the last column included
+        CATCH_CHECK(sorted({{q(6), q(9), q(0)}, {q(6), q(-7), q(0)}, {q(-8), q(9), q(0)}}, 1) ==
+                    (std::vector<Row>{{q(-8), q(9), q(0)}, {q(6), q(-7), q(0)}, {q(6), q(9), q(0)}}));
+    }
+
+    test_that("rational rows are compared by value, without overflow") {
+        initialize();
+        CATCH_CHECK(sorted({{q(1, 2), q(1)}, {q(1, 3), q(1)}, {q(-2, 5), q(1)}}, 0) ==
+                    (std::vector<Row>{{q(-2, 5), q(1)}, {q(1, 3), q(1)}, {q(1, 2), q(1)}}));
+        // the difference of these values leaves 32 bits; overflow would end the call
+        mp_state = -1;
+        CATCH_CHECK(sorted({{q(2147483647, 2), q(1)}, {q(-2147483647, 3), q(1)}}, 0) ==
+                    (std::vector<Row>{{q(-2147483647, 3), q(1)}, {q(2147483647, 2), q(1)}}));
+    }
+
+    test_that("ranges of one row and of none") {
+        initialize();
+        LogCapture log;
+        CATCH_CHECK(sorted({{q(3), q(1, 2), q(-1)}}, 1) == (std::vector<Row>{{q(3), q(1, 2), q(-1)}}));
+        sort(1, 3, 0, 0);
+        CATCH_CHECK(log.text() == "sorting system \nsorting system \n");
+    }
+
+    test_that("sort_eqie_cvce splits stably by the marker and restores the denominators") {
+        initialize();
+        RAT rows[] = {q(1), q(1), q(2), q(0), q(3), q(1), q(4), q(0)};
+        int first = -1, second = -1;
+        sort_eqie_cvce(rows, 4, 2, &first, &second);
+        CATCH_CHECK((first == 2 && second == 2));
+        int order[4], dens_ok = 1;
+        for (int i = 0; i < 4; i++) order[i] = rows[2 * i].num, dens_ok &= rows[2 * i + 1].den == 1;
+        CATCH_CHECK((order[0] == 2 && order[1] == 4 && order[2] == 1 && order[3] == 3));
+        CATCH_CHECK(dens_ok == 1);
+        sort_eqie_cvce(rows, 0, 2, &first, &second);
+        CATCH_CHECK((first == 0 && second == 0));
+    }
+}
