@@ -17,10 +17,11 @@ run: install
 
 # Builds and installs into a temporary library and runs every test; the last
 # line printed is "N passed, N failed", and the exit status is non-zero on failure.
-test:
+# The command-line tool is built first and tested through TUVEX_CLI.
+test: cli
 	@tmp=$$(mktemp -d) && \
 	$(R) CMD INSTALL --no-test-load --library=$$tmp . >$$tmp/install.log 2>&1 || { cat $$tmp/install.log; echo "0 passed, 1 failed"; exit 1; }; \
-	R_LIBS=$$tmp $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status
+	R_LIBS=$$tmp TUVEX_CLI=$(CURDIR)/build/cli/tuvex $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status
 
 # The whole test suite against a build with -fsanitize=address,undefined.
 sanitize:

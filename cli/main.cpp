@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entry/drivers.h"
+#include "entry/output.h"
 #include "entry/state.h"
 #include "rlists/value.h"
 
@@ -38,12 +39,16 @@ const char help_text[] =
     "  P  the points satisfying the system\n"
     "  C  per inequality: the points violating it and the points on it\n"
     "  V  the integral points of the system within its LOWER_BOUNDS and\n"
-    "     UPPER_BOUNDS (second file name not used)\n"
+    "     UPPER_BOUNDS (FILE is the .ieq file; FILE2 may be left out)\n"
     "Modifiers:\n"
     "  v  incidence of points and inequalities (with T and I)\n"
     "  l  multiple-precision arithmetic from the start (with T, D, F)\n"
     "  o  column choice and early output of facets to FILE.ieq (with T)\n"
     "  c  combine every pair of rows, without redundancy tests (with T, F)\n"
+    "  p, s  accepted (p with T, D, F; s with T, S) and without effect\n"
+    "\n"
+    "Text the library itself prints (debug lines) goes to standard error, so\n"
+    "that standard output holds only the result.\n"
     "\n"
     "Examples: tuvex -T cube.poi   tuvex -Tv cube.ieq   tuvex -P sys.ieq pts.poi\n";
 
@@ -188,6 +193,18 @@ void print_result(const Value &list, int dimension) {
     }
 }
 
+
+// Debug text of the library goes to standard error: standard output carries
+// only the result file.
+void to_stderr(const char *text) { std::fputs(text, stderr); }
+void flush_stderr() { std::fflush(stderr); }
+
+// True when the option word selects the integral-point tool, the one tool of
+// the validity driver that reads a single file.
+bool integral_points_word(const std::string &word) {
+    return word.size() > 1 && word[0] == '-' && word.find('V') != std::string::npos;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -199,13 +216,17 @@ int main(int argc, char **argv) {
         std::fputs(help_text, stderr);
         return 1;
     }
+    tuvex::out_sink = to_stderr;
+    tuvex::flush_sink = flush_stderr;
+    // The argument vector the library's entry point builds: a placeholder
+    // program name, so that the log reads as the library writes it; with two
+    // equal names the validity driver sees one file and an empty second name.
     std::vector<std::string> args(argv, argv + argc);
-    bool valid = argc == 4;
-    int count = argc;
-    if (valid && args[3] == args[2]) {
-        args[3].clear();
-        count = 3;
-    }
+    args[0] = "-nothing";
+    bool valid = argc == 4 || integral_points_word(args[1]);
+    if (argc == 3 && valid) args.emplace_back();
+    else if (valid && args[3] == args[2]) args[3].clear();
+    int count = valid && !args[3].empty() ? 4 : 3;
     std::vector<char *> vec;
     for (std::string &a : args) vec.push_back(&a[0]);
     vec.push_back(nullptr);
@@ -220,5 +241,9 @@ int main(int argc, char **argv) {
         return 1;
     }
     print_result(tuvex::IEQPOI, tuvex::dim);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tuvex: the result could not be written to standard output\n");
+        return 1;
+    }
     return 0;
 }

@@ -37,3 +37,21 @@ last_log_line <- function() {
   lines <- lines[nzchar(lines)]
   lines[length(lines)]
 }
+
+# Path of the command-line tool under test, from TUVEX_CLI (set by `make
+# test`); skips the calling test when it is unset, as under R CMD check.
+cli_path <- function() {
+  path <- Sys.getenv("TUVEX_CLI")
+  if (!nzchar(path)) testthat::skip("TUVEX_CLI is not set")
+  path
+}
+
+# Runs the command-line tool in the working directory; returns its exit
+# status and the lines it wrote to standard output and standard error.
+run_cli <- function(...) {
+  out <- tempfile()
+  err <- tempfile()
+  on.exit(unlink(c(out, err)))
+  status <- suppressWarnings(system2(cli_path(), shQuote(c(...)), stdout = out, stderr = err))
+  list(status = status, out = readLines(out, warn = FALSE), err = readLines(err, warn = FALSE))
+}

@@ -1,0 +1,76 @@
+# The command-line tool: the library's drivers behind a process interface.
+
+test_that("--help explains every option letter", {
+  local_workdir()
+  res <- run_cli("--help")
+  expect_identical(res$status, 0L)
+  expect_match(res$out[1], "^usage: tuvex OPTIONS FILE \\[FILE2\\]$")
+  for (letter in c("T", "D", "F", "S", "R", "I", "P", "C", "V", "v", "l", "o", "c")) {
+    expect_true(any(startsWith(res$out, paste0("  ", letter, "  "))), label = letter)
+  }
+  expect_true(any(startsWith(res$out, "  p, s  ")))
+  expect_length(res$err, 0)
+})
+
+test_that("a wrong number of arguments prints the usage on standard error", {
+  local_workdir()
+  for (args in list(character(), "-T", c("-P", "a.ieq", "b.poi", "c.poi"))) {
+    res <- do.call(run_cli, as.list(args))
+    expect_identical(res$status, 1L, label = paste(args, collapse = " "))
+    expect_length(res$out, 0)
+    expect_match(res$err[1], "^usage: tuvex")
+  }
+  expect_false(file.exists("tuvex.log"))
+})
+
+# Runs the same call through the library and through the tool, each in its own
+# directory; the tool must fail with the library's message and the same log.
+expect_same_failure <- function(args, write_files) {
+  lib_dir <- file.path(getwd(), "lib")
+  cli_dir <- file.path(getwd(), "cli")
+  dir.create(lib_dir)
+  dir.create(cli_dir)
+  on.exit(unlink(c(lib_dir, cli_dir), recursive = TRUE))
+  files <- args[-1]
+  withr::with_dir(lib_dir, {
+    write_files()
+    second <- if (length(files) > 1) files[2] else if (grepl("V", args[1])) files[1]
+    err <- tryCatch({ tuvex_call(files[1], args[1], second); "" }, error = conditionMessage)
+  })
+  withr::with_dir(cli_dir, {
+    write_files()
+    res <- do.call(run_cli, as.list(args))
+  })
+  label <- paste(args, collapse = " ")
+  expect_true(nzchar(err), label = label)
+  expect_identical(res$status, 1L, label = label)
+  expect_length(res$out, 0)
+  expect_identical(res$err, paste0("tuvex: ", err), label = label)
+  expect_identical(readLines(file.path(cli_dir, "tuvex.log")), readLines(file.path(lib_dir, "tuvex.log")),
+                   label = label)
+}
+
+test_that("failures end with the library's message, exit status 1 and the library's log", {
+  local_workdir()
+  files <- function() {
+    write_input("sq.poi", "DIM = 2", "CONV_SECTION", "0 0", "1 0", "0 1", "1 1", "END")
+    write_input("sys.ieq", "DIM = 2", "INEQUALITIES_SECTION", "x1 <= 1", "END")
+  }
+  cases <- list(
+    c("-Q", "sq.poi"),               # not an option letter
+    c("-TD", "sq.poi"),              # letters the mode does not allow
+    c("-T", "sq.txt"),               # neither .poi nor .ieq
+    c("-D", "sys.ieq"),              # no mode for this file kind
+    c("-P", "sq.poi", "sq.poi"),     # validity tool: two files of one kind
+    c("-V", "sq.poi")                # integral points: a single file reaches the validity driver
+  )
+  for (args in cases) expect_same_failure(args, files)
+})
+
+test_that("without a writable log the tool still reports its error", {
+  local_workdir()
+  dir.create("tuvex.log")
+  res <- run_cli("-T", "a.txt")
+  expect_identical(res$status, 1L)
+  expect_identical(res$err, c("can't open logfile tuvex.log", "tuvex: invalid format of command line (no .poi or .ieq)"))
+})
