@@ -5,7 +5,7 @@ RSCRIPT ?= Rscript
 LIB := $(CURDIR)/.lib
 export MAKEFLAGS = -j8
 
-.PHONY: run test check install clean cli sanitize
+.PHONY: run test check install clean cli sanitize fuzz
 
 install:
 	mkdir -p $(LIB)
@@ -26,6 +26,10 @@ test: cli
 # The whole test suite against a build with -fsanitize=address,undefined.
 sanitize:
 	tools/sanitize.sh
+
+# libFuzzer over the reader and the file-based modes; FUZZ_SECONDS sets the budget.
+fuzz:
+	fuzz/run.sh
 
 check:
 	rm -rf build/check && mkdir -p build/check

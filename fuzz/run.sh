@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with libFuzzer (clang 14 from Debian, installed when
+# missing) and runs it for FUZZ_SECONDS (default 60) from a corpus seeded with
+# the test fixtures. Crashes are left in build/fuzz/ as crash-* files.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${FUZZ_SECONDS:-60}
+if ! command -v clang++-14 >/dev/null || [ ! -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ]; then
+  apt-get update -qq && apt-get install -y -qq clang-14 libclang-rt-14-dev >/dev/null
+fi
+out="$top/build/fuzz"
+mkdir -p "$out/obj" "$out/corpus" "$out/work"
+flags="-std=c++17 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$top/src"
+objs=()
+for src in $(cd "$top" && ls src/*/*.cpp | grep -v '/r_' | grep -v '^src/tests/'); do
+  obj="$out/obj/$(echo "$src" | tr / _).o"
+  if [ ! -e "$obj" ] || [ "$top/$src" -nt "$obj" ]; then clang++-14 $flags -c "$top/$src" -o "$obj"; fi
+  objs+=("$obj")
+done
+clang++-14 $flags -fsanitize=fuzzer "$top/fuzz/fuzz_tuvex.cpp" "${objs[@]}" -o "$out/fuzz_tuvex"
+# seeds: every fixture under every option word (selector byte first)
+i=0
+for f in "$top"/tests/testthat/fixtures/*.poi "$top"/tests/testthat/fixtures/*.ieq "$top"/inst/extdata/*; do
+  [ -e "$f" ] || continue
+  for sel in 0 1 2 3 4 5 6 7 8 9 10 11; do
+    case "$f" in *.ieq) byte=$((sel | 128)) ;; *) byte=$sel ;; esac
+    { printf "\\$(printf %03o $byte)"; cat "$f"; } > "$out/corpus/seed-$i-$sel"
+  done
+  i=$((i + 1))
+done
+cd "$out/work"
+ln -sf /dev/null tuvex.log  # the log of every run goes nowhere
+ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
+  "$out/fuzz_tuvex" -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=8192 \
+  -artifact_prefix="$out/" "$out/corpus"
