@@ -2,6 +2,7 @@
 #include "arith/rational.h"
 #include "entry/drivers.h"
 #include "entry/log.h"
+#include "entry/modes.h"
 #include "entry/output.h"
 #include "entry/state.h"
 
@@ -15,11 +16,25 @@ int tuvexmain(int argc, char **argv) {
     set_I_functions();
     mp_state = -1;
 
+    // An input name that starts with '-' is taken as an option word, which
+    // can leave no file name at all.
+    if (argc < 1 || argv[0] == nullptr) msg("invalid format of command line", "", 0);
     const char *file = argv[0];
     bool ieq_file = has_suffix(file, ".ieq");
     if (!ieq_file && !has_suffix(file, ".poi")) msg("invalid format of command line (no .poi or .ieq)", "", 0);
+    if ((option & OPT_S) != 0 && ieq_file) {
+        flush_sink();
+        tuvex_log("outfname = %s.ieq\n", file);
+        flush_log();
+    }
 
-    msg("invalid format of command line", "", 0);
+    // The first matching row selects the mode; read-back takes precedence
+    // over the mode letter it accompanies.
+    if ((option & OPT_R) != 0) readback_mode(file, ieq_file);
+    else msg("invalid format of command line", "", 0);
+
+    close_log();
+    return 0;
 }
 
 }  // namespace tuvex

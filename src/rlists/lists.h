@@ -9,12 +9,14 @@ namespace tuvex {
 // Kind codes of element 0.
 enum : int { IEQ_LIST = 0, POI_LIST = 1, DIM_LIST = 2, VALIDITY_LIST = 3 };
 
-// The numerator and denominator matrices of one rational matrix.
+// The numerator and denominator matrices of one rational matrix, every cell
+// 0/1 until it is set.
 struct RatMatrix {
     Value num, den;
     RatMatrix(int nrow, int ncol);
-    // Stores x at (i, j), in whatever precision is active.
-    void set(int i, int j, const RAT &x);
+    // Stores x (or -x with negate) at (i, j), in whatever precision is active.
+    // Every cell write goes through here.
+    void set(int i, int j, const RAT &x, bool negate = false);
 };
 
 // ieq list from list rows: e equations from list element first_eq (eq_width

@@ -13,9 +13,14 @@ local_workdir <- function(env = parent.frame()) {
   invisible(dir)
 }
 
+# The fixtures, found while the working directory is still the tests' own.
+fixture_dir <- normalizePath(test_path("fixtures"), mustWork = FALSE)
+
 # Copies fixtures into the working directory.
 use_fixture <- function(...) {
-  for (name in c(...)) file.copy(test_path("fixtures", name), name, overwrite = TRUE)
+  for (name in c(...)) {
+    if (!file.copy(file.path(fixture_dir, name), name, overwrite = TRUE)) stop("no fixture ", name)
+  }
   invisible(c(...))
 }
 
