@@ -1,0 +1,87 @@
+#include <cstring>
+
+#include "engine/rowstore.h"
+#include "entry/log.h"
+#include "entry/state.h"
+#include "rlists/lists.h"
+#include "valid/valid.h"
+
+namespace tuvex {
+
+int row_satisfied(RAT *row, int srl, const RAT *point, int prl, int n) {
+    int kind = row[srl - 1].num;
+    if (point[prl - 1].num != 0) return eqie_satisfied(row, point, n, kind);
+    RAT rhs;
+    RAT_assign(&rhs, &row[n]);
+    RAT_assign(&row[n], &RAT_const[0]);
+    int result = eqie_satisfied(row, point, n, kind);
+    RAT_assign(&row[n], &rhs);
+    return result;
+}
+
+int valid_points(int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int nsys, int srl,
+                 int strict) {
+    tuvex_log("filtering points satisfying given linear system ");
+    int kept = 0, kept_cone = 0;
+    for (int p = 0; p < npts; p++) {
+        // a dot after the 1st, 101st, ... point, when another one follows
+        if (p % 100 == 1) {
+            tuvex_log(".");
+            flush_log();
+        }
+        RAT *point = pts + static_cast<ptrdiff_t>(p) * prl;
+        bool passes = true;
+        for (int r = 0; r < nsys && passes; r++) {
+            int result = row_satisfied(sys + static_cast<ptrdiff_t>(r) * srl, srl, point, prl, n);
+            passes = result == 1 || (result == 2 && strict == 0);
+        }
+        if (!passes) continue;
+        allo_list(kept, nullptr, blocks);
+        tuvex_list[kept]->row = point;
+        if (point[prl - 1].num == 0) kept_cone++;
+        kept++;
+    }
+    if (kept == 0) {
+        tuvex_log("\nno points found\n\n");
+        return 0;
+    }
+    write_poi_file_fctp(e, s, n, 0, 0, kept_cone, 0, kept - kept_cone, kept_cone);
+    return kept;
+}
+
+void valid_ieqs(int n, RAT *sys, int nsys, int *e, int *k, int srl, RAT *pts, int npts, int prl,
+                const char *fname) {
+    tuvex_log("filtering inequalities and equations valid for all given points ");
+    bool incidence = (option & OPT_v) != 0;
+    blocks = incidence ? (npts - 1) / 32 + 1 : 0;
+    uint32_t *mark = nullptr;
+    allo_list(0, &mark, blocks);
+    *e = *k = 0;
+    for (int t = 0; t < nsys; t++) {
+        if (blocks > 0) std::memset(mark, 0, sizeof(uint32_t) * blocks);
+        if (t % 100 == 0) {
+            tuvex_log(".");
+            flush_log();
+        }
+        RAT *row = sys + static_cast<ptrdiff_t>(t) * srl;
+        bool holds = true;
+        for (int q = 0; q < npts && holds; q++) {
+            int result = row_satisfied(row, srl, pts + static_cast<ptrdiff_t>(q) * prl, prl, n);
+            if (result == 2 && incidence) domark(mark, q);
+            holds = result != 0;
+        }
+        if (!holds) continue;
+        // keep the row: compact it to the next free position at the front
+        int idx = *e + *k;
+        RAT *front = sys + static_cast<ptrdiff_t>(idx) * srl;
+        tuvex_list[idx]->row = front;
+        if (row[srl - 1].num == 0) (*e)++;
+        else (*k)++;
+        allo_list(idx + 1, &mark, blocks);
+        for (int j = 0; j < srl; j++) RAT_assign(&front[j], &row[j]);
+    }
+    write_ieq_file(fname, 0, *e, 0, n + 1, nullptr, *k, *e, n + 1, nullptr);
+    tuvex_log("\n");
+}
+
+}  // namespace tuvex

@@ -1,0 +1,72 @@
+#include "engine/rowstore.h"
+#include "entry/log.h"
+#include "rlists/lists.h"
+#include "valid/valid.h"
+
+namespace tuvex {
+
+void init_construct_fcpt(int n) {
+    Value result = Value::list(n + 1);
+    for (int i = 1; i <= n; i++) result.items[i] = Value::list(2);
+    result.items[0] = Value::integer_vector({VALIDITY_LIST});
+    IEQPOI = std::move(result);
+}
+
+void write_poi_file_fctp(int e, int s, int n, int nl, int fl, int nc, int fc, int nv, int fv) {
+    Value set = Value::list(4);
+    int ncone_rows = 2 * nl + nc;
+    if (ncone_rows > 0) {
+        RatMatrix cones(ncone_rows, n);
+        for (int i = 0; i < nl; i++) {
+            const RAT *row = tuvex_list[fl + i]->row;
+            for (int j = 0; j < n; j++) {
+                cones.set(i, j, row[j]);
+                cones.set(nl + i, j, RAT{-row[j].num, row[j].den});
+            }
+        }
+        for (int i = 0; i < nc; i++) {
+            const RAT *row = tuvex_list[fc + i]->row;
+            for (int j = 0; j < n; j++) cones.set(2 * nl + i, j, row[j]);
+        }
+        set.items[0] = std::move(cones.num);
+        set.items[1] = std::move(cones.den);
+    }
+    if (nv > 0) {
+        RatMatrix convs(nv, n);
+        for (int i = 0; i < nv; i++) {
+            const RAT *row = tuvex_list[fv + i]->row;
+            for (int j = 0; j < n; j++) convs.set(i, j, row[j]);
+        }
+        set.items[2] = std::move(convs.num);
+        set.items[3] = std::move(convs.den);
+    }
+    IEQPOI.items[e + 1].items[s] = std::move(set);
+}
+
+void points_per_inequality(int n, RAT *sys, int nrows, RAT *pts, int npts) {
+    const RAT minus_one{-1, 1};
+    RAT_assign(&var[3], &minus_one);
+    for (int r = 0; r < nrows; r++) {
+        int k = r + 1;
+        RAT *row = sys + static_cast<ptrdiff_t>(r) * (n + 2);
+        tuvex_log("I n e q u a l i t y   %2i :\n", k);
+        tuvex_log("==========================\n\n");
+        tuvex_log("computing points  i n v a l i d  for the inequality :\n");
+        tuvex_log("=====================================================\n");
+        // -a.x <= -b held strictly is a.x > b: the points that violate a.x <= b
+        scal_mul(&var[3], row, row, n + 1);
+        int violating = valid_points(k - 1, 0, n, pts, npts, n + 1, row, 1, n + 2, 1);
+        // as the equation -a.x = -b: the points on the hyperplane
+        row[n + 1].num = 0;
+        tuvex_log("computing points satisfying inequalitiy with equation :\n");
+        tuvex_log("=======================================================\n");
+        int on_hyperplane = valid_points(k - 1, 1, n, pts, npts, n + 1, row, 1, n + 2, 0);
+        if (violating == 0 && on_hyperplane > 0) {
+            tuvex_log("dimension of the points :\n");
+            tuvex_log("=========================\n");
+            flush_log();
+        }
+    }
+}
+
+}  // namespace tuvex
