@@ -77,10 +77,8 @@ void write_ieq_file(const char *fname, int, int e, int first_eq, int eq_width, c
     IEQPOI = std::move(list);
 }
 
-void write_poi_file(const char *, int, int n, int e, int first_eq, int c, int first_cone, int v,
+void put_point_rows(Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
                     int first_conv) {
-    Value list = Value::list(6);
-    list.items[0] = kind_code(POI_LIST);
     if (2 * e + c > 0) {
         RatMatrix cones(2 * e + c, n);
         for (int i = 0; i < e; i++) {
@@ -91,13 +89,20 @@ void write_poi_file(const char *, int, int n, int e, int first_eq, int c, int fi
             }
         }
         for (int i = 0; i < c; i++) copy_list_row(cones, 2 * e + i, first_cone + i, n, nullptr, 0);
-        put(list, 1, cones);
+        put(list, k, cones);
     }
     if (v > 0) {
         RatMatrix convs(v, n);
         for (int i = 0; i < v; i++) copy_list_row(convs, i, first_conv + i, n, nullptr, 0);
-        put(list, 3, convs);
+        put(list, k + 2, convs);
     }
+}
+
+void write_poi_file(const char *, int, int n, int e, int first_eq, int c, int first_cone, int v,
+                    int first_conv) {
+    Value list = Value::list(6);
+    list.items[0] = kind_code(POI_LIST);
+    put_point_rows(list, 1, n, e, first_eq, c, first_cone, v, first_conv);
     if ((option & OPT_v) != 0) list.items[5] = incidence(ineq, std::max(points - 1, 0), 0);
     IEQPOI = std::move(list);
 }

@@ -28,6 +28,11 @@ void write_ieq_file(const char *fname, int flag, int e, int first_eq, int eq_wid
 // cone-points, then v conv-points, n values each.
 void write_poi_file(const char *fname, int reserved, int n, int e, int first_eq, int c, int first_cone,
                     int v, int first_conv);
+// The cone and conv part of a poi list from list rows, as write_poi_file
+// arranges them: cone-point matrices at elements k, k + 1 and conv-point
+// matrices at k + 2, k + 3 of list, each pair left alone when it has no rows.
+void put_point_rows(Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
+                    int first_conv);
 // Lists from the reader's row array of an inequality file or a point file.
 void constructIeqSexp(int n, int count, const RAT *rows, int nel, const RAT *valid, int nel_valid,
                       const int *order);

@@ -14,32 +14,7 @@ void init_construct_fcpt(int n) {
 
 void write_poi_file_fctp(int e, int s, int n, int nl, int fl, int nc, int fc, int nv, int fv) {
     Value set = Value::list(4);
-    int ncone_rows = 2 * nl + nc;
-    if (ncone_rows > 0) {
-        RatMatrix cones(ncone_rows, n);
-        for (int i = 0; i < nl; i++) {
-            const RAT *row = tuvex_list[fl + i]->row;
-            for (int j = 0; j < n; j++) {
-                cones.set(i, j, row[j]);
-                cones.set(nl + i, j, RAT{-row[j].num, row[j].den});
-            }
-        }
-        for (int i = 0; i < nc; i++) {
-            const RAT *row = tuvex_list[fc + i]->row;
-            for (int j = 0; j < n; j++) cones.set(2 * nl + i, j, row[j]);
-        }
-        set.items[0] = std::move(cones.num);
-        set.items[1] = std::move(cones.den);
-    }
-    if (nv > 0) {
-        RatMatrix convs(nv, n);
-        for (int i = 0; i < nv; i++) {
-            const RAT *row = tuvex_list[fv + i]->row;
-            for (int j = 0; j < n; j++) convs.set(i, j, row[j]);
-        }
-        set.items[2] = std::move(convs.num);
-        set.items[3] = std::move(convs.den);
-    }
+    put_point_rows(set, 0, n, nl, fl, nc, fc, nv, fv);
     IEQPOI.items[e + 1].items[s] = std::move(set);
 }
 

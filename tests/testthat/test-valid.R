@@ -236,10 +236,14 @@ test_that("V refuses missing or crossed bounds", {
   write_input("nohi.ieq", "DIM = 1", "INEQUALITIES_SECTION", "x1 <= 1", "LOWER_BOUNDS", "0", "END")
   write_input("nolo.ieq", "DIM = 1", "INEQUALITIES_SECTION", "x1 <= 1", "UPPER_BOUNDS", "0", "END")
   write_box("cross.ieq", 2, c(0, 2), c(1, 1))
-  expect_error(tuvex_call("nohi.ieq", "-V", "x"), "\nno bounds are given", fixed = TRUE)
-  expect_error(tuvex_call("nolo.ieq", "-V", "x"), "\nno bounds are given", fixed = TRUE)
-  expect_error(tuvex_call("cross.ieq", "-V", "x"), "lower bound greater than upper bound", fixed = TRUE)
-  expect_identical(last_log_line(), "lower bound greater than upper bound")
+  # the message ends the line the tool began
+  for (name in c("nohi.ieq", "nolo.ieq")) {
+    expect_error(tuvex_call(name, "-V", "x"), "^\nno bounds are given$", label = name)
+    expect_match(readChar("tuvex.log", file.size("tuvex.log"), useBytes = TRUE),
+                 "computing all valid integral points \nno bounds are given\n$", label = name)
+  }
+  expect_error(tuvex_call("cross.ieq", "-V", "x"), "^lower bound greater than upper bound$")
+  expect_identical(last_log_line(), "computing all valid integral points lower bound greater than upper bound")
 })
 
 test_that("V writes a dot for the first node and then every thousandth", {
