@@ -10,6 +10,7 @@
 #include "entry/log.h"
 #include "entry/state.h"
 #include "io/scanner.h"
+#include "tests/test_support.h"
 
 using namespace tuvex;
 
@@ -40,12 +41,6 @@ struct EqieCase {
     std::vector<RAT> row;  // n = 2: a1, a2, b
     int marker;
 };
-
-bool same_row(const std::vector<RAT> &got, const std::vector<RAT> &want) {
-    for (size_t j = 0; j < want.size(); j++)
-        if (got[j].num != want[j].num || got[j].den != want[j].den) return false;
-    return true;
-}
 
 // Parses one inequality-section line with n = 2 the way the reader does.
 int eqie(const char *line, std::vector<RAT> &row) {
@@ -108,7 +103,7 @@ context("line scanner") {
             std::vector<RAT> row;
             int marker = eqie(c.line, row);
             CATCH_CHECK(marker == c.marker);
-            CATCH_CHECK(same_row(row, c.row));
+            CATCH_CHECK(row == c.row);
         }
     }
 
