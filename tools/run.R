@@ -1,4 +1,4 @@
-# The main job on the bundled example: facet enumeration of a point file.
+# The bundled example through the library: a point file read back as a poi list.
 library(rTuvex)
 example <- system.file("extdata", "cube.poi", package = "rTuvex")
 work <- tempfile("tuvex-run-")

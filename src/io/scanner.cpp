@@ -1,6 +1,7 @@
 #include "io/scanner.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -73,6 +74,7 @@ void check_range(int64_t v, const char *fname, int lineno) {
 }  // namespace
 
 int get_line(FILE *fp, const char *fname, char *line, int *counter) {
+    if (*counter == INT_MAX) msg("%s, line %i : invalid format", fname, *counter);  // no line number left
     ++*counter;
     int len = 0;
     bool nonblank = false;
