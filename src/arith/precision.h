@@ -1,4 +1,9 @@
 // Precision switching between 32-bit and long rationals.
+//
+// The live set, the only rationals a switch converts in place: the work
+// arrays ar1 .. ar6 over nel_ar1 .. nel_ar6 slots, RAT_const and var. While
+// an operation of the table may run, every value used afterwards and every
+// slot a table operation writes must lie in it.
 #pragma once
 
 #include "arith/rational.h"
@@ -10,21 +15,21 @@ namespace tuvex {
 extern int mp_state;
 
 // Overflow handler of the 32-bit family (flag 1, fn the failing operation and
-// its operands), or with flag 0 the request to switch to long arithmetic now.
+// its operands as passed, out its result slot): in state 0 it converts the
+// live set, repoints the table at the long family and leaves the exact result
+// in *out. With flag 0 (other arguments 0) it is the request to switch now.
 void arith_overflow_func(int flag, rat_binop fn, int32_t a0, int32_t a1, int32_t b0, int32_t b1,
                          RAT *out);
 
-}  // namespace tuvex
-
-namespace tuvex {
-
-// Back to 32-bit arithmetic when every value of ar1 .. ar6 fits: 1 then, 0
-// (nothing changed) otherwise.
+// Back to 32-bit arithmetic when every value of ar1 .. ar6 fits: 1 then (the
+// table points at the 32-bit family, mp_state is 0), 0 with nothing changed
+// otherwise. Outside long arithmetic it returns 1 and changes nothing.
 int return_from_mp();
-// In-place conversion of n slots between the two forms.
+// In-place conversion of n slots from 32-bit to long form, and back (the
+// latter without a fit test; zero becomes 0/1).
 void RAT_to_L_RAT(RAT *slots, int n);
 void L_RAT_to_RAT(RAT *slots, int n);
-// 1 when all n long slots fit 32 bits.
+// 1 when all n long slots fit 32 bits (one word each, below 2^31), else 0.
 int vals_lt_MAXINT(const RAT *slots, int n);
 
 }  // namespace tuvex

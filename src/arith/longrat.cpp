@@ -1,0 +1,312 @@
+#include "arith/longrat.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "arith/arena.h"
+#include "arith/precision.h"
+
+namespace tuvex {
+
+namespace {
+
+// Makes out the value zero, releasing its block.
+inline void set_zero(RAT *out) {
+    int old = lrat_words(out->num);
+    if (old > 0) arena_resize(lrat_handle(*out), old, 0);
+    out->num = 0;
+    out->den = 0;
+}
+
+// out := the long value (header, handle), a deep copy.
+void assign_words(RAT *out, int32_t header, uint32_t handle) {
+    if (header == 0) return set_zero(out);
+    int old = lrat_words(out->num);
+    int words = lrat_words(header);
+    uint32_t own = lrat_handle(*out);
+    if (old > 0 && own == handle) {  // the slot itself (blocks are never shared)
+        out->num = header;
+        return;
+    }
+    uint32_t h = arena_resize(old > 0 ? own : 0, old, words);
+    const uint32_t *src = arena_words(handle);
+    std::copy(src, src + words, arena_words(h));
+    out->num = header;
+    out->den = static_cast<int32_t>(h);
+}
+
+// |numerator| of a nonzero long slot.
+inline void unpack_numerator(const RAT &x, lorat *out) {
+    expand(arena_words(lrat_handle(x)), lrat_num_words(x.num), out);
+}
+
+inline void unpack_denominator(const RAT &x, lorat *out) {
+    expand(arena_words(lrat_handle(x)) + lrat_num_words(x.num), lrat_den_words(x.num), out);
+}
+
+// Inserts v into the strictly descending list[0 .. *count-1], unless present.
+void insert_descending(std::vector<lorat> &list, int *count, const lorat &v) {
+    int i = 0, c = 1;
+    while (i < *count && (c = lorder(list[i].digit, v.digit, list[i].len, v.len)) > 0) i++;
+    if (i < *count && c == 0) return;
+    for (int j = *count; j > i; j--) list[j] = list[j - 1];
+    list[i] = v;
+    (*count)++;
+}
+
+// gcd of the magnitudes collected from the nonzero entries of a row by
+// `part` (numerators or denominators): 1 as soon as a magnitude is 1, zero
+// when nothing was collected.
+template <class Part>
+lorat row_gcd(const RAT *in, int n, std::vector<lorat> &scratch, Part part) {
+    int count = 0;
+    lorat x;
+    for (int i = 0; i < n; i++) {
+        if (in[i].num == 0) continue;
+        part(in[i], &x);
+        if (lorat_is_one(x)) return x;
+        insert_descending(scratch, &count, x);
+    }
+    lorat g;
+    g.len = 0;
+    g.sign = 0;
+    if (count > 0) lgcdrow(&g, scratch.data(), count - 1);
+    return g;
+}
+
+// x / 10000 in place, returning the remainder.
+inline uint32_t divide_by_10000(lorat *x) {
+    uint32_t r = 0;
+    for (int i = x->len - 1; i >= 0; i--) {
+        uint32_t t = (r << 12) | static_cast<uint32_t>(x->digit[i]);
+        x->digit[i] = static_cast<int32_t>(t / 10000);
+        r = t % 10000;
+    }
+    while (x->len > 0 && x->digit[x->len - 1] == 0) x->len--;
+    return r;
+}
+
+std::string decimal_of(lorat x) {
+    if (x.len == 0) return "0";
+    std::string out;
+    while (x.len > 0) {
+        uint32_t r = divide_by_10000(&x);
+        for (int k = 0; k < 4 && (x.len > 0 || r != 0); k++) {
+            out += static_cast<char>('0' + r % 10);
+            r /= 10;
+        }
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+void L_RAT_to_lorat(int32_t header, uint32_t words, lorat *pair) {
+    int nw = lrat_num_words(header);
+    if (nw == 0) {
+        pair[0].len = 0;
+        pair[0].sign = 0;
+        pair[1] = lorat_of(1);
+        return;
+    }
+    const uint32_t *w = arena_words(words);
+    expand(w, nw, &pair[0]);
+    pair[0].sign = header < 0 ? 1 : 0;
+    expand(w + nw, lrat_den_words(header), &pair[1]);
+}
+
+void lorat_to_L_RAT(const lorat &num, const lorat &den, RAT *out) {
+    if (num.len == 0) return set_zero(out);
+    uint32_t nbuf[8], dbuf[8];
+    comprim(num, nbuf);
+    comprim(den, dbuf);
+    // ceil(3 len / 8) words may exceed the need by one; the top word is kept nonzero.
+    int nw = packed_words(num.len), dw = packed_words(den.len);
+    if (nbuf[nw - 1] == 0) nw--;
+    if (dbuf[dw - 1] == 0) dw--;
+    int old = lrat_words(out->num);
+    uint32_t h = arena_resize(old > 0 ? lrat_handle(*out) : 0, old, nw + dw);
+    uint32_t *w = arena_words(h);
+    std::copy(nbuf, nbuf + nw, w);
+    std::copy(dbuf, dbuf + dw, w + nw);
+    out->num = lrat_header(nw, dw, num.sign == 1);
+    out->den = static_cast<int32_t>(h);
+}
+
+void L_RAT_kue(lorat *num, lorat *den) {
+    lorat g, r;
+    lgcd(*num, *den, &g);
+    if (lorat_is_one(g)) return;
+    tuvex_ldiv(*num, g, num, &r);
+    tuvex_ldiv(*den, g, den, &r);
+}
+
+void lgcdrow(lorat *result, lorat *list, int m) {
+    lorat q, r;
+    while (m > 0) {
+        tuvex_ldiv(list[0], list[1], &q, &r);
+        if (r.len == 0) {
+            for (int i = 0; i < m; i++) list[i] = list[i + 1];
+            m--;
+            continue;
+        }
+        if (lorat_is_one(r)) {
+            *result = r;
+            return;
+        }
+        // list[0] takes list[1]'s value; r goes into the tail list[1 .. m] in
+        // descending order, unless it is already there.
+        list[0] = list[1];
+        int pos = 1, c = 1;
+        while (pos < m && (c = lorder(list[pos + 1].digit, r.digit, list[pos + 1].len, r.len)) > 0) {
+            list[pos] = list[pos + 1];
+            pos++;
+        }
+        if (pos < m && c == 0) {
+            for (int i = pos; i < m; i++) list[i] = list[i + 1];
+            m--;
+        } else {
+            list[pos] = r;
+        }
+    }
+    *result = list[0];
+}
+
+void long_mul(const lorat *a, const lorat *b, RAT *out) {
+    if (a[0].len == 0 || b[0].len == 0) return set_zero(out);
+    lorat n, d;
+    lmul(a[0], b[0], &n);
+    lmul(a[1], b[1], &d);
+    L_RAT_kue(&n, &d);
+    lorat_to_L_RAT(n, d, out);
+}
+
+void long_add(const lorat *a, const lorat *b, RAT *out) {
+    if (a[0].len == 0) return lorat_to_L_RAT(b[0], b[1], out);
+    if (b[0].len == 0) return lorat_to_L_RAT(a[0], a[1], out);
+    lorat s, d;
+    if (lorder(a[1].digit, b[1].digit, a[1].len, b[1].len) == 0) {
+        ladd(a[0], b[0], &s);
+        d = a[1];
+    } else {
+        // The common denominator is the plain product; the reduction removes common factors.
+        lorat p, q;
+        lmul(a[1], b[0], &p);
+        lmul(a[0], b[1], &q);
+        ladd(p, q, &s);
+        lmul(a[1], b[1], &d);
+    }
+    if (s.len == 0) return set_zero(out);
+    L_RAT_kue(&s, &d);
+    lorat_to_L_RAT(s, d, out);
+}
+
+void long_sub(const lorat *a, const lorat *b, RAT *out) {
+    if (a[0].len == 0) {
+        lorat minus = b[0];
+        minus.sign ^= 1;
+        return lorat_to_L_RAT(minus, b[1], out);
+    }
+    if (b[0].len == 0) return lorat_to_L_RAT(a[0], a[1], out);
+    lorat s, d;
+    if (lorder(a[1].digit, b[1].digit, a[1].len, b[1].len) == 0) {
+        lsub(a[0], b[0], &s);
+        d = a[1];
+    } else {
+        lorat p, q;
+        lmul(a[0], b[1], &p);
+        lmul(b[0], a[1], &q);
+        lsub(p, q, &s);
+        lmul(a[1], b[1], &d);
+    }
+    if (s.len == 0) return set_zero(out);
+    L_RAT_kue(&s, &d);
+    lorat_to_L_RAT(s, d, out);
+}
+
+void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (a0 == 0) return assign_words(out, b0, static_cast<uint32_t>(b1));
+    if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
+    lorat a[2], b[2];
+    L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
+    L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
+    long_add(a, b, out);
+}
+
+void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (a0 == 0) return assign_words(out, -b0, static_cast<uint32_t>(b1));
+    if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
+    lorat a[2], b[2];
+    L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
+    L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
+    long_sub(a, b, out);
+}
+
+void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (a0 == 0 || b0 == 0) return set_zero(out);
+    lorat a[2], b[2];
+    L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
+    L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
+    long_mul(a, b, out);
+}
+
+void L_RAT_assign(RAT *dst, const RAT *src) { assign_words(dst, src->num, lrat_handle(*src)); }
+
+void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
+    lorat x[2];
+    if (factor->num != 0) {
+        // Multiply by den / |num| of the factor, read before the row changes
+        // (the factor is usually one of its entries).
+        lorat f[2];
+        L_RAT_to_lorat(factor->num, lrat_handle(*factor), f);
+        lorat v[2] = {f[1], f[0]};
+        v[1].sign = 0;
+        for (int i = 0; i < n; i++) {
+            if (in[i].num == 0) {
+                set_zero(&out[i]);
+                continue;
+            }
+            L_RAT_to_lorat(in[i].num, lrat_handle(in[i]), x);
+            long_mul(x, v, &out[i]);
+        }
+        return;
+    }
+    // Make the row primitive: multiply by gd / gn, the gcds of the
+    // denominators and numerators. Every entry divides exactly, so the
+    // division is done directly and each entry stays in lowest terms.
+    static std::vector<lorat> scratch;
+    if (static_cast<int>(scratch.size()) < n) scratch.resize(static_cast<size_t>(n));
+    lorat gn = row_gcd(in, n, scratch, unpack_numerator);
+    lorat gd = row_gcd(in, n, scratch, unpack_denominator);
+    bool divide_num = gn.len > 0 && !lorat_is_one(gn);
+    bool divide_den = gd.len > 0 && !lorat_is_one(gd);
+    if (divide_num || divide_den) {
+        lorat r;
+        for (int i = 0; i < n; i++) {
+            if (in[i].num == 0) {
+                set_zero(&out[i]);
+                continue;
+            }
+            L_RAT_to_lorat(in[i].num, lrat_handle(in[i]), x);
+            if (divide_num) tuvex_ldiv(x[0], gn, &x[0], &r);
+            if (divide_den) tuvex_ldiv(x[1], gd, &x[1], &r);
+            lorat_to_L_RAT(x[0], x[1], &out[i]);
+        }
+    } else if (in != out) {
+        for (int i = 0; i < n; i++) L_RAT_assign(&out[i], &in[i]);
+    }
+}
+
+std::string rat_decimal(const RAT &x, bool numerator) {
+    if (mp_state != 1) return std::to_string(numerator ? x.num : x.den);
+    lorat pair[2];
+    L_RAT_to_lorat(x.num, lrat_handle(x), pair);
+    const lorat &part = pair[numerator ? 0 : 1];
+    std::string digits = decimal_of(part);
+    return numerator && part.sign == 1 && part.len > 0 ? "-" + digits : digits;
+}
+
+bool rat_fits_int(const RAT &x) { return mp_state != 1 || vals_lt_MAXINT(&x, 1) == 1; }
+
+}  // namespace tuvex
