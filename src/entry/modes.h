@@ -19,4 +19,11 @@ void sort_mode(const char *file, bool ieq_file);
 // stay long, in which case later ranges of the mode are skipped as well.
 bool normalise_and_sort(int w, int a, int b, bool check);
 
+// Front part of the dimension and facet modes, once the points are in ar1:
+// the tableau, the switch to long arithmetic with option l, and Gaussian
+// elimination. Afterwards ineq holds the rows given to the elimination,
+// equa the equations of the affine hull (in ar4), *width = dim + 1, and the
+// returned variable index array starts at the first result column.
+int *points_to_system(int *width);
+
 }  // namespace tuvex

@@ -1,0 +1,20 @@
+// Fourier-Motzkin elimination under the index-set (Chernikov) rule, with the
+// column choice and early output of finite inequalities of option o.
+#pragma once
+
+namespace tuvex {
+
+// Sum of the row counts after every iteration of the last elimination.
+extern int totalineq;
+
+// Eliminates T of the L columns of the R inequality rows at the start of
+// ar2 (L slots each, the last the right-hand side). ord null: columns 0 ..
+// T-1, which hold non-negative variables; otherwise the free variables of
+// columns ord[0 .. T-1] in that order. On return list elements 0 .. ineq-1
+// are the result rows (K = L - T slots each, contiguous from the start of
+// ar3) and elements ineq .. ineq+equa-1 the equations in ar4. With store and
+// option o, finite inequalities are appended to the file fname as they are
+// found; idx names their variables.
+void fourier_motzkin(const char *fname, int R, int L, int T, int store, const int *idx, const int *ord);
+
+}  // namespace tuvex

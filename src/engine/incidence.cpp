@@ -1,0 +1,72 @@
+#include "engine/incidence.h"
+
+#include <cstring>
+
+#include "arith/precision.h"
+#include "engine/rowstore.h"
+#include "entry/log.h"
+#include "entry/state.h"
+
+namespace tuvex {
+
+void red_test(const int *idx, RAT *pts, int *width) {
+    tuvex_log("testing strong validity ");
+    const int w = dim - equa + 1, pw = dim + 1;
+    // Points restricted to the result columns, marker last; every slot
+    // written lies at or before every slot still to be read.
+    for (int e = 0; e < points; e++) {
+        RAT *src = pts + static_cast<ptrdiff_t>(e) * pw, *dst = pts + static_cast<ptrdiff_t>(e) * w;
+        for (int j = 0; j < w - 1; j++) RAT_assign(&dst[j], &src[idx[j]]);
+        RAT_assign(&dst[w - 1], &src[dim]);
+    }
+    *width = w;
+    ar5 = RATallo(ar5, nel_ar5, 0);
+    nel_ar5 = 3 * w;
+    ar5 = RATallo(nullptr, 0, nel_ar5);
+    RAT *centre = ar5, *moved = ar5 + w;
+    for (int i = 0; i < ineq; i++) {
+        if (i % 50 == 0) {
+            tuvex_log(".");
+            flush_log();
+        }
+        list_el *el = tuvex_list[i];
+        const RAT *row = el->row;
+        for (int j = 0; j < w - 1; j++) RAT_assign(&centre[j], &RAT_const[0]);
+        std::memset(el->mark, 0, sizeof(uint32_t) * static_cast<size_t>(blocks));
+        int on = 0;
+        for (int e = 0; e < points; e++) {
+            const RAT *pt = pts + static_cast<ptrdiff_t>(e) * w;
+            if (pt[w - 1].num == 0 || !eqie_satisfied(row, pt, w - 1, 0)) continue;
+            domark(el->mark, e);
+            row_add(centre, pt, centre, w - 1);
+            on++;
+        }
+        if (on > 0) {
+            // var[3] = 1 / on, loaded in whatever precision is active.
+            if (mp_state == 1) L_RAT_to_RAT(&var[3], 1);
+            var[3] = {1, on};
+            if (mp_state == 1) RAT_to_L_RAT(&var[3], 1);
+            scal_mul(&var[3], centre, centre, w - 1);
+        }
+        if (cone == 0) continue;
+        for (int e = 0; e < points; e++) {
+            const RAT *pt = pts + static_cast<ptrdiff_t>(e) * w;
+            if (pt[w - 1].num != 0) continue;
+            row_add(centre, pt, moved, w - 1);
+            if (eqie_satisfied(row, moved, w - 1, 0)) domark(el->mark, e);
+        }
+    }
+    tuvex_log("\n");
+    for (int i = 0; i < ineq; i++) {
+        list_el *el = tuvex_list[i];
+        RAT *to = ar3 + static_cast<ptrdiff_t>(i) * w;
+        if (el->row != to)
+            for (int j = 0; j < w; j++) RAT_assign(&to[j], &el->row[j]);
+        el->row = to;
+        el->aux = to;
+    }
+    ar5 = RATallo(ar5, nel_ar5, 0);
+    nel_ar5 = 0;
+}
+
+}  // namespace tuvex

@@ -1,0 +1,177 @@
+#include <testthat.h>
+
+#include <cstring>
+
+#include "arith/precision.h"
+#include "engine/fourier.h"
+#include "engine/incidence.h"
+#include "entry/modes.h"
+#include "entry/state.h"
+#include "test_support.h"
+
+using namespace tuvex;
+using tuvex_test::list_row;
+using tuvex_test::LogCapture;
+using tuvex_test::q;
+using Row = std::vector<RAT>;
+
+namespace {
+
+// Loads points (dim + 1 slots, marker last) into ar1 as the reader would.
+void load_points(const std::vector<Row> &pts, int d) {
+    initialize();
+    mp_state = -1;
+    dim = d;
+    points = static_cast<int>(pts.size());
+    nel_ar1 = (points + 1) * (d + 1);
+    ar1 = RATallo(nullptr, 0, nel_ar1);
+    for (int i = 0; i < points; i++)
+        for (int j = 0; j <= d; j++) ar1[i * (d + 1) + j] = pts[i][j];
+}
+
+// The facet enumeration of the points up to the elimination; returns idx.
+int *facets_of(const std::vector<Row> &pts, int d) {
+    load_points(pts, d);
+    int width;
+    int *idx = points_to_system(&width);
+    fourier_motzkin("unused.ieq", ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 1, idx, nullptr);
+    return idx;
+}
+
+// Loads R rows of L slots at the start of ar2 as Gaussian elimination leaves them.
+void load_rows(const std::vector<Row> &rows) {
+    initialize();
+    mp_state = -1;
+    int L = static_cast<int>(rows[0].size());
+    nel_ar2 = static_cast<int>(rows.size()) * L;
+    ar2 = RATallo(nullptr, 0, nel_ar2);
+    for (size_t i = 0; i < rows.size(); i++)
+        for (int j = 0; j < L; j++) ar2[i * L + j] = rows[i][j];
+}
+
+std::vector<Row> result_rows(int width) {
+    std::vector<Row> out;
+    for (int i = 0; i < ineq; i++) out.push_back(list_row(i, width));
+    return out;
+}
+
+}  // namespace
+
+context("fourier-motzkin elimination") {
+    test_that("the conv-points 0, 1, 2 of the line") {
+        LogCapture log;
+        int *idx = facets_of({{q(0), q(1)}, {q(1), q(1)}, {q(2), q(1)}}, 1);
+        CATCH_CHECK((ineq == 2 && equa == 0 && idx[0] == 0));
+        CATCH_CHECK(result_rows(2) == (std::vector<Row>{{q(-1), q(0)}, {q(1, 2), q(1)}}));
+        std::string text = log.text();
+        CATCH_CHECK(text.find("\nFOURIER - MOTZKIN - ELIMINATION:\n| iter- |      upper |") != std::string::npos);
+        CATCH_CHECK(text.find("|     1 |          2 |        2 |") != std::string::npos);
+        CATCH_CHECK(text.find("\n\nsum of inequalities over all iterations :      2\n"
+                              "maximal number of inequalities          :      2\n\n") != std::string::npos);
+    }
+
+    test_that("no column to eliminate: the input rows, scaled") {
+        LogCapture log;
+        facets_of({{q(0), q(1)}, {q(1), q(1)}}, 1);
+        CATCH_CHECK(result_rows(2) == (std::vector<Row>{{q(-1), q(0)}, {q(1), q(1)}}));
+        CATCH_CHECK(log.text().find("over all iterations :      0\nmaximal number of inequalities          :      0\n") !=
+                    std::string::npos);
+    }
+
+    test_that("a column without negatives keeps the positives and their index sets") {
+        // rows 2 l - x <= 0 and l + x <= 3 over (l, x | b): nothing to combine
+        load_rows({{q(2), q(-1), q(0)}, {q(1), q(1), q(3)}});
+        points = 3, equa = 0;
+        fourier_motzkin(nullptr, 2, 3, 1, 0, nullptr, nullptr);
+        CATCH_CHECK(result_rows(2) == (std::vector<Row>{{q(-1), q(0)}, {q(1, 3), q(1)}}));
+        // word 0 the count, bit 0 / bit 1 the input row, no sign-constraint bit
+        CATCH_CHECK((tuvex_list[0]->mark[0] == 1 && tuvex_list[0]->mark[1] == 1u));
+        CATCH_CHECK((tuvex_list[1]->mark[0] == 1 && tuvex_list[1]->mark[1] == 2u));
+    }
+
+    test_that("free mode drops the negative rows when no row is positive") {
+        load_rows({{q(-1), q(1), q(1)}, {q(0), q(1), q(2)}});
+        int ord[] = {0, 1, 2};
+        equa = 0;
+        fourier_motzkin(nullptr, 2, 3, 1, 0, nullptr, ord);
+        CATCH_CHECK(result_rows(2) == (std::vector<Row>{{q(1, 2), q(1)}}));
+    }
+
+    test_that("the Chernikov bound stops unions that are too large, option c does not") {
+        // Column 0 pairs every row of {r0, r1} with every row of {r2, r3}; in
+        // column 1 the unions {0, 2, 1, 3} and {0, 3, 1, 2} exceed k = 3: they
+        // would give the redundant x2 + x3 <= 4 next to x2 <= 2 and x3 <= 2.
+        std::vector<Row> rows = {{q(1), q(1), q(0), q(0), q(1)}, {q(1), q(-1), q(0), q(0), q(1)},
+                                 {q(-1), q(0), q(1), q(0), q(1)}, {q(-1), q(0), q(0), q(1), q(1)}};
+        int ord[] = {0, 1, 2, 3, 4};
+        load_rows(rows);
+        equa = 0;
+        fourier_motzkin(nullptr, 4, 5, 2, 0, nullptr, ord);
+        CATCH_CHECK(result_rows(3) == (std::vector<Row>{{q(1, 2), q(0), q(1)}, {q(0), q(1, 2), q(1)}}));
+        int chernikov = ineq;
+        load_rows(rows);
+        option = OPT_c;
+        fourier_motzkin(nullptr, 4, 5, 2, 0, nullptr, ord);
+        option = 0;
+        CATCH_CHECK((chernikov == 2 && ineq == 4));
+    }
+
+    test_that("trivial result rows: 0 <= 1 removed, 0 <= -1 inconsistent") {
+        load_rows({{q(0), q(0), q(1)}, {q(0), q(0), q(2)}, {q(1), q(0), q(1)}});
+        equa = 0;
+        fourier_motzkin(nullptr, 3, 3, 0, 0, nullptr, nullptr);
+        CATCH_CHECK(result_rows(3) == (std::vector<Row>{{q(1), q(0), q(1)}}));
+        load_rows({{q(1), q(0), q(1)}, {q(0), q(0), q(-1)}});
+        equa = 0;
+        CATCH_CHECK_THROWS_WITH(fourier_motzkin(nullptr, 2, 3, 0, 0, nullptr, nullptr), "Inconsistent system");
+    }
+
+    test_that("result rows wider than the working rows") {
+        // one row in five columns: K = 5 > R + 1 = 2
+        load_rows({{q(2), q(-2), q(4), q(6), q(2)}});
+        equa = 0;
+        fourier_motzkin(nullptr, 1, 5, 0, 0, nullptr, nullptr);
+        CATCH_CHECK(result_rows(5) == (std::vector<Row>{{q(1), q(-1), q(2), q(3), q(1)}}));
+    }
+
+    test_that("K above 50000 ends the call before any iteration") {
+        load_rows({Row(50001, q(1))});
+        CATCH_CHECK_THROWS_WITH(fourier_motzkin(nullptr, 1, 50001, 0, 0, nullptr, nullptr),
+                                "rowl too big or FIRST_SYS_EL too small");
+    }
+
+    test_that("the unit square: facets, and the incidence of every point") {
+        int *idx = facets_of({{q(0), q(0), q(1)}, {q(1), q(0), q(1)}, {q(0), q(1), q(1)}, {q(1), q(1), q(1)}}, 2);
+        CATCH_CHECK((ineq == 4 && equa == 0));
+        int width = 0;
+        red_test(idx, ar1, &width);
+        CATCH_CHECK(width == 3);
+        // expected incidence bits of three of the facets; x1 <= 1 holds with equality at points 1 and 3
+        struct Facet {
+            Row row;
+            uint32_t bits;
+        } facets[] = {{{q(1), q(0), q(1)}, 0xau}, {{q(-1), q(0), q(0)}, 0x5u}, {{q(0), q(-1), q(0)}, 0x3u}};
+        int checked = 0;
+        for (int i = 0; i < ineq; i++)
+            for (const Facet &f : facets)
+                if (list_row(i, 3) == f.row) {
+                    checked++;
+                    CATCH_CHECK(tuvex_list[i]->mark[0] == f.bits);
+                }
+        CATCH_CHECK(checked == 3);
+    }
+
+    test_that("incidence of cone-points") {
+        // the origin with the directions (1, 0) and (0, 1): facets -x1 <= 0, -x2 <= 0
+        int *idx = facets_of({{q(1), q(0), q(0)}, {q(0), q(1), q(0)}, {q(0), q(0), q(1)}}, 2);
+        int width = 0;
+        red_test(idx, ar1, &width);
+        CATCH_CHECK(ineq == 2);
+        for (int i = 0; i < ineq; i++) {
+            const RAT *r = tuvex_list[i]->row;
+            uint32_t bits = tuvex_list[i]->mark[0];
+            if (r[0].num != 0) CATCH_CHECK(bits == 0x6u);  // -x1 <= 0: the origin and (0, 1)
+            else CATCH_CHECK(bits == 0x5u);                // -x2 <= 0: the origin and (1, 0)
+        }
+    }
+}
