@@ -19,6 +19,10 @@ void sort_mode(const char *file, bool ieq_file);
 // stay long, in which case later ranges of the mode are skipped as well.
 bool normalise_and_sort(int w, int a, int b, bool check);
 
+// Reads a point file or an inequality file with no requested sections into
+// ar1 and returns its number of rows.
+int read_rows(const char *file);
+
 // Front part of the dimension and facet modes, once the points are in ar1:
 // the tableau, the switch to long arithmetic with option l, and Gaussian
 // elimination. Afterwards ineq holds the rows given to the elimination,

@@ -36,6 +36,13 @@ log_text <- function() {
   paste(readLines("tuvex.log", warn = FALSE), collapse = "\n")
 }
 
+# The log of the last call in the working directory.
+last_call_log <- function() {
+  text <- log_text()
+  starts <- gregexpr("log for ", text, fixed = TRUE)[[1]]
+  substring(text, starts[length(starts)])
+}
+
 # Last non-empty line of the log.
 last_log_line <- function() {
   lines <- readLines("tuvex.log", warn = FALSE)

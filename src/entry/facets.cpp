@@ -1,0 +1,30 @@
+#include <string>
+
+#include "engine/fourier.h"
+#include "engine/incidence.h"
+#include "engine/rowstore.h"
+#include "entry/modes.h"
+#include "entry/state.h"
+#include "rlists/lists.h"
+
+namespace tuvex {
+
+void facet_mode(const char *file) {
+    points = read_rows(file);
+    int width;
+    int *idx = points_to_system(&width);
+    // Finite inequalities of option o go to the input name followed by ".ieq".
+    std::string name = std::string(file) + ".ieq";
+    fourier_motzkin(name.c_str(), ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 1, idx, nullptr);
+    if (option & OPT_v) red_test(idx, ar1, &width);
+    // One precision check for both ranges: equations, then inequalities.
+    bool fits = true, checked = false;
+    if (equa > 0) {
+        fits = normalise_and_sort(dim + 1, ineq, ineq + equa, true);
+        checked = true;
+    }
+    if (fits) normalise_and_sort(dim + 1 - equa, 0, ineq, !checked);
+    write_ieq_file(file, 0, equa, ineq, dim + 1, nullptr, ineq, 0, dim + 1 - equa, idx);
+}
+
+}  // namespace tuvex
