@@ -1,4 +1,5 @@
 // Row printers: 32-bit rows with aligned columns, long rows in decimal or hex.
+// Every printed row ends with a newline; a null file prints nothing.
 #pragma once
 
 #include <cstdio>
@@ -7,13 +8,24 @@
 
 namespace tuvex {
 
+// One row of n values. flag != 0: point form (every value); 0: equation form
+// (signed terms "x%i" with map[i] + 1, or i + 1 without a map, then
+// " == " or " <= " by relation and the right-hand side). widths holds a
+// (numerator, denominator) width pair per column, or is null.
 void I_RAT_writeline(FILE *f, int n, const RAT *row, int flag, const int *widths, char relation,
                      const int *map);
+// The same for long rows; widths are ignored.
 void L_RAT_writeline(FILE *f, int n, const RAT *row, int flag, const int *widths, char relation,
                      const int *map);
 
-// Prints list rows first .. end-1 (n values each) with aligned columns; flag
-// != 0 is point form, 0 equation form with the relation; *counter counts rows.
+// Folds a 32-bit row into the gathered maxima, a pair per column: the largest
+// numerator magnitude (negated once any entry is negative), the largest denominator.
+void max_vals(int *max, const RAT *row, int n);
+// Turns the gathered maxima into the width pairs of the printers.
+void width_line(int *max, int n, int flag);
+
+// Prints list rows first .. end-1 (n values each) through the table's
+// writeline, aligned in 32-bit arithmetic; *counter counts the rows.
 void writesys(FILE *f, int first, int end, int n, int flag, const int *map, char relation, int *counter);
 
 }  // namespace tuvex
