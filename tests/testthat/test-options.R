@@ -5,7 +5,7 @@ test_that("option words are accepted or rejected as the letter masks say", {
   # command-line error of the dispatch, never an option error
   accepted <- c("-T", "-Tv", "-Tl", "-Tvl", "-TR", "-lT", "-D", "-Dl", "-S", "-F", "-R")
   for (word in accepted) {
-    err <- tryCatch({ tuvex_call("sq.poi", word); "" }, error = conditionMessage)
+    err <- tryCatch({ capture.output(tuvex_call("sq.poi", word)); "" }, error = conditionMessage)
     expect_false(startsWith(err, "invalid command line"), label = word)
   }
   rejected <- list(
