@@ -1,0 +1,35 @@
+\name{rTuvex-package}
+\alias{rTuvex-package}
+\alias{rTuvex}
+\docType{package}
+\title{Exact Conversion Between Vertex and Facet Descriptions of Polyhedra}
+\description{
+  rTuvex converts between the two descriptions of a convex polyhedron in exact
+  rational arithmetic: from points to the equations of their affine hull and the
+  facets (\code{\link{facets}}), from a system of equations and inequalities to
+  its vertices, extreme rays and lines (\code{\link{vertices}}), and from a
+  system to its projection onto some of its variables (\code{\link{project}}).
+  Validity tools tell which points satisfy a system (\code{\link{valid_points}}),
+  which inequalities hold for a point set (\code{\link{valid_inequalities}}),
+  which points violate or lie on each inequality
+  (\code{\link{points_per_inequality}}) and which integral points a system has
+  within bounds (\code{\link{integral_points}}); \code{\link{cone_reduction}}
+  classifies points against a union of polyhedral cones.
+}
+\details{
+  Point sets are \code{\link{poi}} objects (conv-points, whose convex hull is
+  taken, and cone-points, directions whose cone is added), systems are
+  \code{\link{ieq}} objects. Every value is an exact rational, stored as a string
+  \code{"p"} or \code{"p/q"}; values in input must fit in 32 bits, results may
+  be larger. The computations take an object, a matrix, or the name of a
+  \file{.poi} or \file{.ieq} file (see \code{\link{read_poi}}); each runs in a
+  temporary directory, and \code{\link{tuvex_log}} returns the account of the
+  last call.
+}
+\examples{
+square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
+f <- facets(square)
+f
+vertices(f)
+}
+\keyword{package}

@@ -1,0 +1,49 @@
+\name{vertices}
+\alias{vertices}
+\title{Vertices, Extreme Rays and Lines of a System}
+\description{
+  Computes the vertices (conv-points), the extreme rays (cone-points) and the
+  lines of the solution set of a system of equations and inequalities.
+}
+\usage{
+vertices(x, incidence = FALSE, long = FALSE)
+}
+\arguments{
+  \item{x}{a system: an \code{\link{ieq}} object, a matrix of inequality rows
+    \eqn{[a | b]}{[a | b]} meaning \eqn{a \cdot x \le b}{a.x <= b}, a character
+    vector of lines such as \code{"x1 + x2 <= 1"}, or the name of an \file{.ieq}
+    file.}
+  \item{incidence}{if \code{TRUE}, the result carries the incidence of its points
+    with the input inequalities.}
+  \item{long}{if \code{TRUE}, the computation runs in multiple precision from
+    the start.}
+}
+\details{
+  The solution set is brought into polar form around the valid point of the
+  system (the origin when it has none), which must satisfy the system. Each
+  line of the solution set is returned as two opposite directions ahead of the
+  other cone-points. Vertices stay rational; rays are scaled to integers.
+
+  With \code{incidence = TRUE}, \code{incidence[i, j]} is \code{TRUE} when result
+  point \eqn{i} (conv-points first, then cone-points) lies on the hyperplane of
+  input inequality \eqn{j}, the inequalities numbered in the order of the
+  system (equations have no column); a direction \eqn{r} lies on it when
+  \eqn{a \cdot r = 0}{a.r == 0}, which every line direction does.
+}
+\value{
+  A \code{\link{poi}} object.
+}
+\seealso{\code{\link{facets}} for the opposite direction, \code{\link{tuvex_log}}.}
+\examples{
+square <- ieq(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1"))
+vertices(square)
+
+# a quadrant has one vertex and two rays
+vertices(c("x1 >= 0", "x2 >= 0"))
+
+# around a valid point of the system
+v <- vertices(ieq(c("x1 + x2 <= 3", "x1 >= 1", "x2 >= 1"), valid = c(1, 1)),
+              incidence = TRUE)
+v
+v$incidence
+}

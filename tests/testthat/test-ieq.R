@@ -1,0 +1,66 @@
+square_rows <- rbind(c(-1, 0, 0), c(1, 0, 1), c(0, -1, 0), c(0, 1, 1))
+
+test_that("ieq() takes rows [a | b] of inequalities and equations and a valid point", {
+  s <- ieq(square_rows, equations = c(1, -1, 0), valid = c("1/2", "2/4"))
+  expect_s3_class(s, "tuvex_ieq")
+  expect_identical(s$inequalities, matrix(as.character(square_rows), 4))
+  expect_identical(s$equations, matrix(c("1", "-1", "0"), 1))
+  expect_identical(s$valid, c("1/2", "1/2"))
+  # the origin is the valid point the library assumes, so it is not stored
+  expect_null(ieq(square_rows, valid = c(0, 0))$valid)
+  expect_identical(ieq(equations = c(1, 1, 1))$inequalities, matrix(character(), 0, 3))
+  expect_identical(ieq(valid = 1:3)$equations, matrix(character(), 0, 4))
+})
+
+test_that("format shows readable equations and inequalities, equations first", {
+  s <- ieq(rbind(c(-1, 0, 0), c("2/3", -1, "-5/4"), c(0, 0, 1)), equations = c(1, 1, 3))
+  expect_identical(format(s), c("x1 + x2     == 3", "-x1         <= 0",
+                                "2/3 x1 - x2 <= -5/4", "0           <= 1"))
+  expect_output(print(ieq(square_rows, valid = c(1, 1))),
+                "<tuvex_ieq> 0 equations and 4 inequalities in 2 variables\n  -x1 <= 0\n.*valid point: 1 1")
+  expect_output(print(ieq(c(1, 1))), "1 inequality in 1 variable")
+})
+
+test_that("as.matrix gives doubles and as.character exact strings", {
+  # a vector of rationals is one row
+  s <- ieq(rbind(c("1/4", 1, 2)), equations = c(3, 0, "-1/2"))
+  expect_identical(as.matrix(s), matrix(c(0.25, 1, 2), 1))
+  expect_identical(as.matrix(s, "equations"), matrix(c(3, 0, -0.5), 1))
+  expect_identical(as.character(s, "equations"), matrix(c("3", "0", "-1/2"), 1))
+})
+
+test_that("lines in the system's syntax are read by the library's grammar", {
+  skip_if_not(mode_available("R"))
+  s <- ieq("x1 + x2 <= 1", "x1 >= 0")
+  expect_identical(s$inequalities, matrix(c("1", "-1", "1", "0", "1", "0"), 2))
+  expect_identical(nrow(s$equations), 0L)
+  s <- ieq(c("(a) 2/3x1 - x3 == 1 # plane", "", "3 <= x2\nx1 + x1 - 3 <= 1"), valid = c(3, 3, 1))
+  expect_identical(s$equations, matrix(c("2/3", "0", "-1", "1"), 1))
+  expect_identical(s$inequalities, matrix(c("0", "2", "-1", "0", "0", "0", "-3", "4"), 2))
+  expect_identical(s$valid, c("3", "3", "1"))
+  # the printed lines read back as the same system
+  expect_identical(ieq(format(s), valid = s$valid), s)
+})
+
+test_that("ieq() names the argument or the line that is wrong", {
+  cases <- list(
+    list(quote(ieq()), "give `inequalities`, `equations` or `valid`"),
+    list(quote(ieq(matrix(1:6, 2), equations = 1:4)), "`equations` has 4 columns but the system has 3"),
+    list(quote(ieq(matrix(1:6, 2), valid = 1)), "`valid` has 1 coordinates but the system has 2 variables"),
+    list(quote(ieq(1)), "a system needs at least one variable"),
+    list(quote(ieq(rbind(c(1, "x")))), "`inequalities` must hold integers"),
+    list(quote(ieq(c(1, 1), valid = "1/0")), "`valid` has a zero denominator"),
+    list(quote(ieq("x1 <= 1", equations = c(1, 1))), "either as lines such as \"x1 + x2 <= 1\" or as matrices"),
+    list(quote(ieq("x1 + 2")), "line \"x1 + 2\" is not an equation or inequality"),
+    list(quote(ieq(c("x1 <= 1", "END"))), "line \"END\" is not an equation or inequality"),
+    list(quote(ieq("1 <= 2")), "the lines name no variable x1, x2, ...")
+  )
+  for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
+})
+
+test_that("errors of the grammar name the user's line", {
+  skip_if_not(mode_available("R"))
+  expect_error(ieq(c("x1 <= 1", "x1 <= 1 <= 2")), "line \"x1 <= 1 <= 2\": invalid format", fixed = TRUE)
+  expect_error(ieq("x1 <= 1/-2"), "line \"x1 <= 1/-2\": invalid denominator", fixed = TRUE)
+  expect_error(ieq("x3 <= 1", valid = 1:4), NA)
+})
