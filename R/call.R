@@ -69,6 +69,7 @@ as_object <- function(x, kind, arg, call) {
 # second for the validity tools) and returns the raw result list and the
 # dimension of the input.
 tuvex_run <- function(options, sources, call) {
+  force(sources)  # file names are resolved in the user's working directory
   dir <- tempfile("tuvex")
   dir.create(dir)
   log <- file.path(dir, "tuvex.log")

@@ -91,3 +91,7 @@ mode_available <- function(mode) {
   }, error = conditionMessage)
   !(err == "invalid format of command line" || grepl("not available for .Call", err))
 }
+
+# The rows of a character matrix as a sorted set of strings, for comparing
+# results by meaning rather than by row order.
+row_set <- function(m) sort(apply(m, 1L, paste, collapse = " "))

@@ -58,3 +58,31 @@ test_that("random points in affine subspaces: their dimension and equations they
     }
   }
 })
+
+# hull_dimension(), the R function of the mode.
+
+test_that("the dimension and the affine hull of a few point sets", {
+  skip_if_not(mode_available("D"))
+  one <- hull_dimension(c(3, "1/2"))
+  expect_s3_class(one, "tuvex_dim")
+  expect_identical(one$dimension, 0L)
+  expect_identical(nrow(one$equations), 2L)
+  line <- hull_dimension(rbind(c(0, 0, 0), c(1, 1, 1), c(2, 2, 2)))
+  expect_identical(line$dimension, 1L)
+  # both equations hold at every point of the line
+  e <- as.numeric(as.matrix(rTuvex:::dim_system(line), "equations") %*% c(5, 5, 5, -1))
+  expect_identical(e, c(0, 0))
+  full <- hull_dimension(poi(rbind(c(0, 0), c(1, 0), c(0, 1))))
+  expect_identical(full$dimension, 2L)
+  expect_identical(full$equations, matrix(character(), 0, 3))
+  # cone-points alone give the dimension of their cone
+  expect_identical(hull_dimension(poi(cone = rbind(c(1, 0, 0), c(0, 1, 0))))$dimension, 2L)
+})
+
+test_that("the dimension prints with its equations", {
+  skip_if_not(mode_available("D"))
+  d <- hull_dimension(rbind(c(0, 1), c(1, 1)))
+  expect_identical(format(d), c("dimension 1", "affine hull:", "  x2 == 1"))
+  expect_output(print(hull_dimension(rbind(c(0, 1), c(1, 0), c(1, 1)))), "^dimension 2$")
+  expect_error(hull_dimension(ieq(c(1, 1))), "`x` must be a point set", fixed = TRUE)
+})

@@ -36,3 +36,32 @@ test_that("an inequality file comes back with equations and inequalities each so
   expect_null(res[[8]])
   expect_match(log_text(), "outfname = s.ieq.ieq\n", fixed = TRUE)
 })
+
+# sort_rows(), the R function of the mode.
+
+test_that("point sets and systems come back sorted, with the same rows", {
+  skip_if_not(mode_available("S"))
+  p <- poi(rbind(c(2, 1), c(0, 3), c(1, 1)), cone = rbind(c(1, 0), c(0, 1)))
+  s <- sort_rows(p)
+  expect_s3_class(s, "tuvex_poi")
+  expect_identical(row_set(s$conv), row_set(p$conv))
+  expect_identical(row_set(s$cone), row_set(p$cone))
+  expect_identical(sort_rows(s), s)
+  sys <- ieq(c("x1 + x2 <= 4", "x1 >= 0", "x1 - x2 == 0", "x2 <= 3"))
+  t <- sort_rows(sys)
+  expect_s3_class(t, "tuvex_ieq")
+  expect_identical(row_set(t$inequalities), row_set(sys$inequalities))
+  expect_identical(t$equations, sys$equations)
+  expect_identical(sort_rows(t), t)
+})
+
+test_that("a file is sorted as written: interleaved kinds separate, fractions by numerator", {
+  skip_if_not(mode_available("S"))
+  local_workdir()
+  write_input("m.poi", "DIM = 1", "CONV_SECTION", "2/4", "1/3", "END")
+  # the numerators 1 and 2 decide, not the values 1/3 and 1/2
+  s <- sort_rows("m.poi")
+  expect_identical(s$conv, sort_rows(poi(c("1/3", "1/2")))$conv)
+  expect_identical(sort(s$conv[, 1]), c("1/2", "1/3"))
+  expect_error(sort_rows(list()), "`x` must be a point set or a system", fixed = TRUE)
+})

@@ -1,0 +1,52 @@
+triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
+square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
+
+test_that("valid_points keeps the points that satisfy the system", {
+  skip_if_not(mode_available("P"))
+  kept <- valid_points(triangle, rbind(c(0, 0), c("1/2", "1/2"), c(1, 1), c(2, -1)))
+  expect_s3_class(kept, "tuvex_poi")
+  expect_identical(row_set(kept$conv), row_set(rbind(c(0, 0), c("1/2", "1/2"))))
+  # a direction r passes a.x <= b when a.r <= 0, whatever b
+  d <- valid_points(ieq(c("x1 <= 5", "x2 >= 0")), poi(conv = c(9, 0), cone = rbind(c(-1, 1), c(1, 0))))
+  expect_identical(d$cone, matrix(c("-1", "1"), 1))
+  expect_identical(nrow(d$conv), 0L)
+  # no point at all
+  none <- valid_points(triangle, rbind(c(2, 2)))
+  expect_identical(dim(none$conv), c(0L, 2L))
+})
+
+test_that("valid_inequalities keeps the rows every point satisfies, with incidence", {
+  skip_if_not(mode_available("I"))
+  sys <- ieq(c("x1 >= 0", "x1 + x2 <= 1", "x2 <= 1"), equations = c(1, -1, 5))
+  kept <- valid_inequalities(sys, square, incidence = TRUE)
+  expect_identical(kept$inequalities, sys$inequalities[c(1, 3), ])
+  expect_identical(nrow(kept$equations), 0L)
+  # points numbered as given: (0,0), (1,0), (0,1), (1,1)
+  expect_identical(kept$incidence, rbind(c(TRUE, FALSE, TRUE, FALSE), c(FALSE, FALSE, TRUE, TRUE)))
+  expect_null(valid_inequalities(sys, square)$incidence)
+})
+
+test_that("points_per_inequality lists the points violating and lying on each inequality", {
+  skip_if_not(mode_available("C"))
+  per <- points_per_inequality(c("x1 + x2 <= 1", "x1 >= 0"), square)
+  expect_s3_class(per, "tuvex_per_inequality")
+  expect_identical(per$violated[[1]]$conv, matrix(c("1", "1"), 1))
+  expect_identical(row_set(per$on[[1]]$conv), row_set(rbind(c(1, 0), c(0, 1))))
+  expect_identical(nrow(per$violated[[2]]$conv), 0L)
+  expect_identical(row_set(per$on[[2]]$conv), row_set(rbind(c(0, 0), c(0, 1))))
+  expect_identical(format(per)[1:2], c("inequality 1: x1 + x2 <= 1", "  violated by:"))
+  expect_output(print(per), "inequality 2: -x1     <= 0\n  violated by: none")
+})
+
+test_that("the validity tools report the library's errors and wrong arguments", {
+  skip_if_not(mode_available("P"))
+  skip_if_not(mode_available("C"))
+  expect_error(valid_points(triangle, rbind(c(0, 0, 0))), "dimensions in input files are different",
+               fixed = TRUE)
+  expect_error(points_per_inequality(ieq(equations = c(1, 1, 1)), square), "only inequalities are allowed",
+               fixed = TRUE)
+  expect_error(valid_points(square, triangle), "`system` must be a system", fixed = TRUE)
+  expect_error(valid_inequalities(triangle, triangle), "`points` must be a point set", fixed = TRUE)
+  expect_error(valid_inequalities(triangle, square, incidence = "no"), "`incidence` must be TRUE or FALSE",
+               fixed = TRUE)
+})
