@@ -17,7 +17,7 @@ test_that("valid_points keeps the points that satisfy the system", {
 
 test_that("valid_inequalities keeps the rows every point satisfies, with incidence", {
   skip_if_not(mode_available("I"))
-  sys <- ieq(c("x1 >= 0", "x1 + x2 <= 1", "x2 <= 1"), equations = c(1, -1, 5))
+  sys <- ieq(c("x1 >= 0", "x1 + x2 <= 1", "x2 <= 1", "x1 - x2 == 5"))
   kept <- valid_inequalities(sys, square, incidence = TRUE)
   expect_identical(kept$inequalities, sys$inequalities[c(1, 3), ])
   expect_identical(nrow(kept$equations), 0L)
