@@ -24,7 +24,7 @@ test_that("incidence marks exactly the points on each facet, conv-points first",
   p <- poi(conv = rbind(c(0, 0), c(2, 0), c(0, 2), c("1/2", "1/2")), cone = c(1, 1))
   f <- facets(p, incidence = TRUE)
   expect_identical(dim(f$incidence), c(nrow(f$inequalities), 5L))
-  expect_identical(f$incidence, on_hyperplane(f$inequalities, p))
+  expect_identical(f$incidence, on_hyperplane(f, p))
   # every point lies in the polyhedron
   expect_identical(nrow(valid_points(f, p)$conv), 4L)
 })

@@ -55,13 +55,13 @@ test_that("point sets and systems come back sorted, with the same rows", {
   expect_identical(sort_rows(t), t)
 })
 
-test_that("a file is sorted as written: interleaved kinds separate, fractions by numerator", {
+test_that("a file is sorted as written: fractions by their numerators", {
   skip_if_not(mode_available("S"))
   local_workdir()
-  write_input("m.poi", "DIM = 1", "CONV_SECTION", "2/4", "1/3", "END")
-  # the numerators 1 and 2 decide, not the values 1/3 and 1/2
+  write_input("m.poi", "DIM = 1", "CONV_SECTION", "2/8", "1/3", "CONE_SECTION", "1", "END")
+  # the numerators 1 and 2 decide, not the values 1/3 and 1/4
   s <- sort_rows("m.poi")
-  expect_identical(s$conv, sort_rows(poi(c("1/3", "1/2")))$conv)
-  expect_identical(sort(s$conv[, 1]), c("1/2", "1/3"))
+  expect_identical(s$conv, matrix(c("1/3", "1/4")))
+  expect_identical(s$cone, matrix("1"))
   expect_error(sort_rows(list()), "`x` must be a point set or a system", fixed = TRUE)
 })
