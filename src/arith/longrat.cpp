@@ -309,4 +309,11 @@ std::string rat_decimal(const RAT &x, bool numerator) {
 
 bool rat_fits_int(const RAT &x) { return mp_state != 1 || vals_lt_MAXINT(&x, 1) == 1; }
 
+RAT rat_as_int(const RAT &x) {
+    if (mp_state != 1) return x;
+    if (x.num == 0) return {0, 1};
+    const uint32_t *w = arena_words(lrat_handle(x));
+    return {static_cast<int32_t>(x.num < 0 ? 0u - w[0] : w[0]), static_cast<int32_t>(w[1])};
+}
+
 }  // namespace tuvex

@@ -69,5 +69,7 @@ std::string rat_decimal(const RAT &x, bool numerator);
 // True when x, in the active precision, has numerator and denominator within
 // 32-bit range.
 bool rat_fits_int(const RAT &x);
+// The 32-bit value of x, which must pass rat_fits_int.
+RAT rat_as_int(const RAT &x);
 
 }  // namespace tuvex

@@ -1,7 +1,9 @@
 #include "rlists/lists.h"
 
 #include <algorithm>
+#include <string>
 
+#include "arith/longrat.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
 #include "entry/output.h"
@@ -14,9 +16,33 @@ RatMatrix::RatMatrix(int nrow, int ncol)
     std::fill(den.ints.begin(), den.ints.end(), 1);
 }
 
+namespace {
+
+// The same matrix as exact decimal text.
+Value as_text(const Value &m) {
+    Value t = Value::string_matrix(m.nrow, m.ncol);
+    for (size_t k = 0; k < m.ints.size(); k++) t.strs[k] = std::to_string(m.ints[k]);
+    return t;
+}
+
+}  // namespace
+
 void RatMatrix::set(int i, int j, const RAT &x, bool negate) {
-    num.at(i, j) = negate ? -x.num : x.num;
-    den.at(i, j) = x.den;
+    if (num.kind != Value::Kind::strings && !rat_fits_int(x)) {
+        num = as_text(num);
+        den = as_text(den);
+    }
+    if (num.kind == Value::Kind::strings) {
+        std::string n = rat_decimal(x, true);
+        if (negate && n != "0") n = n[0] == '-' ? n.substr(1) : "-" + n;
+        size_t k = static_cast<size_t>(j) * num.nrow + i;
+        num.strs[k] = std::move(n);
+        den.strs[k] = rat_decimal(x, false);
+        return;
+    }
+    RAT v = rat_as_int(x);
+    num.at(i, j) = negate ? -v.num : v.num;
+    den.at(i, j) = v.den;
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include <testthat.h>
 
+#include <string>
 #include <vector>
 
+#include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/state.h"
 #include "rlists/lists.h"
@@ -89,5 +91,44 @@ context("result lists") {
         write_poi_file("out", 0, 2, 0, 0, 0, 0, 1, 2);
         CATCH_CHECK((IEQPOI.items[1].is_null() && IEQPOI.items[2].is_null() && IEQPOI.items[5].is_null()));
         CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {5, 6}));
+    }
+
+    test_that("long values beyond 32 bits turn both matrices of a rational matrix into decimal text") {
+        initialize();
+        set_I_functions();
+        mp_state = 0;
+        // element 0 a line, element 1 a conv-point; the rows lie in ar1, so the switch converts them
+        ar1 = tuvex_test::list_rows({{q(3, 4), q(65536), q(0)}, {q(-5), q(2147483647, 3), q(1)}}, 3);
+        nel_ar1 = 7;
+        arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
+        write_poi_file("out", 0, 2, 1, 0, 0, 0, 1, 1);  // long values that fit: integer matrices
+        CATCH_CHECK(matrix_is(IEQPOI.items[1], 2, 2, {3, -3, 65536, -65536}));
+        CATCH_CHECK(matrix_is(IEQPOI.items[2], 2, 2, {4, 4, 1, 1}));
+        CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {-5, 2147483647}));
+        CATCH_CHECK(matrix_is(IEQPOI.items[4], 1, 2, {1, 3}));
+
+        RAT *line = tuvex_list[0]->row;
+        RAT_mul(line[1].num, line[1].den, line[1].num, line[1].den, &line[1]);  // 2^32
+        write_poi_file("out", 0, 2, 1, 0, 0, 0, 1, 1);
+        const Value &num = IEQPOI.items[1], &den = IEQPOI.items[2];
+        CATCH_CHECK((num.kind == Value::Kind::strings && num.matrix && num.nrow == 2 && num.ncol == 2));
+        CATCH_CHECK((num.strs == std::vector<std::string>{"3", "-3", "4294967296", "-4294967296"}));
+        CATCH_CHECK((den.kind == Value::Kind::strings && den.nrow == 2 && den.ncol == 2));
+        CATCH_CHECK((den.strs == std::vector<std::string>{"4", "4", "1", "1"}));
+        CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {-5, 2147483647}));  // the other matrix still fits
+
+        // values stored before the first large one are converted, zeros included
+        RatMatrix m(3, 1);
+        m.set(0, 0, tuvex_list[1]->row[0]);
+        m.set(1, 0, line[2]);
+        CATCH_CHECK(m.num.kind == Value::Kind::integers);
+        m.set(2, 0, line[1], true);
+        CATCH_CHECK((m.num.strs == std::vector<std::string>{"-5", "0", "-4294967296"}));
+        CATCH_CHECK((m.den.strs == std::vector<std::string>{"1", "1", "1"}));
+        m.set(1, 0, tuvex_list[1]->row[1], true);
+        CATCH_CHECK((m.num.strs[1] == "-2147483647" && m.den.strs[1] == "3"));
+        CATCH_CHECK(return_from_mp() == 0);
+        mp_state = -1;
+        set_I_functions();
     }
 }
