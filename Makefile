@@ -3,13 +3,12 @@
 R ?= R
 RSCRIPT ?= Rscript
 LIB := $(CURDIR)/.lib
-export MAKEFLAGS = -j8
 
 .PHONY: run test check install clean cli sanitize fuzz
 
 install:
 	mkdir -p $(LIB)
-	$(R) CMD INSTALL --no-test-load --library=$(LIB) . >/dev/null
+	env -u MAKELEVEL MAKEFLAGS=-j8 $(R) CMD INSTALL --no-test-load --library=$(LIB) . >$(LIB)/install.log 2>&1 || { cat $(LIB)/install.log; exit 1; }
 
 # Builds and installs the package into ./.lib and runs the bundled example.
 run: install
@@ -20,7 +19,7 @@ run: install
 # The command-line tool is built first and tested through TUVEX_CLI.
 test: cli
 	@tmp=$$(mktemp -d) && \
-	$(R) CMD INSTALL --no-test-load --library=$$tmp . >$$tmp/install.log 2>&1 || { cat $$tmp/install.log; echo "0 passed, 1 failed"; exit 1; }; \
+	env -u MAKELEVEL MAKEFLAGS=-j8 $(R) CMD INSTALL --no-test-load --library=$$tmp . >$$tmp/install.log 2>&1 || { cat $$tmp/install.log; echo "0 passed, 1 failed"; exit 1; }; \
 	R_LIBS=$$tmp TUVEX_CLI=$(CURDIR)/build/cli/tuvex $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status
 
 # The whole test suite against a build with -fsanitize=address,undefined.
