@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "arith/arena.h"
+#include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
@@ -39,11 +40,10 @@ void size_info(const RAT *slot, int *nonzeros, int *maxbits) {
         int d = bit_length(magnitude(slot->den));
         if (d > bits) bits = d;
     } else {
-        // Long form: bits 20-29 of |header| count the numerator words, bits
-        // 10-19 the denominator words; the block holds numerator then denominator.
-        uint32_t h = magnitude(slot->num);
-        int wn = static_cast<int>((h >> 20) & 0x3ff), wd = static_cast<int>((h >> 10) & 0x3ff);
-        const uint32_t *w = arena_words(static_cast<uint32_t>(slot->den));
+        // Long form: the block holds the numerator words, then the
+        // denominator words, each least significant first.
+        int wn = lrat_num_words(slot->num), wd = lrat_den_words(slot->num);
+        const uint32_t *w = arena_words(lrat_handle(*slot));
         bits = wn > 0 ? 32 * (wn - 1) + bit_length(w[wn - 1]) : 0;
         int d = wd > 0 ? 32 * (wd - 1) + bit_length(w[wn + wd - 1]) : 0;
         if (d > bits) bits = d;

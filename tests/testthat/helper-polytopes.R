@@ -78,6 +78,7 @@ facet_keys <- function(res) {
 # (r, 0)), the equations hold for every generator and span the hull.
 expect_facets_of <- function(res, conv, cone = NULL) {
   d <- ncol(if (is.null(conv)) cone else conv)
+  if (is.null(conv)) conv <- matrix(0, 1, d)  # cone-points alone generate a cone at the origin
   gen <- rbind(if (!is.null(conv)) cbind(conv, 1), if (!is.null(cone)) cbind(cone, 0))
   eq <- rat(res[[4]], res[[5]])
   ie <- rat(res[[6]], res[[7]])

@@ -44,7 +44,7 @@ test_that("random points in affine subspaces: their dimension and equations they
     })
     expected <- exact_rank(cbind(pts, 1)) - 1
     write_points("s.poi", pts)
-    for (opts in "-D") {
+    for (opts in c("-D", "-Dl")) {
       res <- tuvex_call("s.poi", opts)
       label <- sprintf("%s d=%d k=%d seed=%d", opts, d, k, cases$seed[i])
       expect_equal(res[[2]], as.integer(expected), label = label)

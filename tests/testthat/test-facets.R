@@ -70,3 +70,133 @@ test_that("facets() names the argument that is wrong", {
   )
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
 })
+
+# Facet enumeration through the entry point (-T with v, c, o, l) against an
+# independent brute-force reference and the known facet counts of families.
+
+test_that("the edge cases: square with incidences, a triangle in space, a cone, the valid point", {
+  local_workdir()
+  write_points("sq.poi", rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
+  res <- tuvex_call("sq.poi", "-Tv")
+  expect_equal(res[[1]], 0L)
+  expect_equal(dim(res[[4]]), c(0L, 3L))
+  expect_equal(res[[6]], matrix(c(-1L, 0L, 0L, 0L, -1L, 0L, 0L, 1L, 1L, 1L, 0L, 1L), 4, byrow = TRUE))
+  expect_equal(res[[7]], matrix(1L, 4, 3))
+  # each edge holds exactly its two corners
+  expect_equal(res[[8]], rbind(c(TRUE, FALSE, TRUE, FALSE), c(TRUE, TRUE, FALSE, FALSE),
+                               c(FALSE, FALSE, TRUE, TRUE), c(FALSE, TRUE, FALSE, TRUE)))
+  # the valid point is the last conv-point of the file
+  expect_equal(res[[2]], matrix(c(1L, 1L), 1))
+
+  tri <- rbind(c(1, 0, 0), c(0, 1, 0), c(0, 0, 1))
+  write_points("tri.poi", tri)
+  res <- tuvex_call("tri.poi", "-T")
+  expect_equal(res[[4]] / res[[5]], matrix(c(1, 1, 1, 1), 1))
+  expect_equal(nrow(res[[6]]), 3L)
+  expect_true(all(res[[6]][, 1] == 0 & res[[7]][, 1] == 1))  # x1 is eliminated by the equation
+  expect_facets_of(res, tri)
+
+  write_points("orth.poi", matrix(c(0, 0), 1), rbind(c(1, 0), c(0, 1)))
+  res <- tuvex_call("orth.poi", "-T")
+  expect_equal(res[[6]], matrix(c(-1L, 0L, 0L, 0L, -1L, 0L), 2, byrow = TRUE))
+})
+
+test_that("families of polytopes: exactly the facets, the known counts, the same under o, l; c keeps all facets", {
+  local_workdir()
+  families <- list(
+    list("cube 2", cube_points(2), 4), list("cube 3", cube_points(3), 6), list("cube 4", cube_points(4), 8),
+    list("cross 2", cross_points(2), 4), list("cross 3", cross_points(3), 8), list("cross 4", cross_points(4), 16),
+    list("simplex 4", simplex_points(4), 5),
+    list("simplex 2 x simplex 1", product_points(simplex_points(2), simplex_points(1)), 5),
+    list("simplex 2 x simplex 2", product_points(simplex_points(2), simplex_points(2)), 6),
+    list("simplex 1 x simplex 3", product_points(simplex_points(1), simplex_points(3)), 6),
+    list("cyclic 7 3", cyclic_points(7, 3), cyclic_facets(7, 3)),
+    list("cyclic 8 4", cyclic_points(8, 4), cyclic_facets(8, 4)),
+    list("random 0/1 (10, 4) seed 1", random01_points(10, 4, 1), NA),
+    list("random 0/1 (10, 4) seed 2", random01_points(10, 4, 2), NA),
+    list("random 0/1 (14, 5) seed 3", random01_points(14, 5, 3), NA),
+    list("random 0/1 (20, 5) seed 4", random01_points(20, 5, 4), NA)
+  )
+  for (f in families) {
+    pts <- f[[2]]
+    write_points("p.poi", pts)
+    reference <- brute_facets(pts)
+    if (!is.na(f[[3]])) expect_equal(length(reference), f[[3]], label = f[[1]])
+    res <- tuvex_call("p.poi", "-T")
+    expect_facets_of(res, pts)
+    expect_equal(facet_keys(res), reference, label = f[[1]])
+    for (opts in c("-To", "-Tl", "-Tol")) {
+      other <- tuvex_call("p.poi", opts)
+      expect_identical(other[3:8], res[3:8], label = paste(f[[1]], opts))
+    }
+    # every pair combined grows exponentially: small sets only
+    if (nrow(pts) > 10) next
+    all_pairs <- tuvex_call("p.poi", "-Tc")
+    expect_true(all(reference %in% facet_keys(all_pairs)), label = paste(f[[1]], "-Tc has every facet"))
+    ie <- all_pairs[[6]] / all_pairs[[7]]
+    expect_true(all(pts %*% t(ie[, -ncol(ie), drop = FALSE]) <= rep(ie[, ncol(ie)], each = nrow(pts)) + 1e-9),
+                label = paste(f[[1]], "-Tc is valid"))
+  }
+})
+
+test_that("lower-dimensional sets: equations spanning the hull, facets in the remaining variables", {
+  local_workdir()
+  sq <- cube_points(2)
+  sets <- list(
+    # the square mapped into R^4 by (x, y) -> (x, y, x + y, 1 - x)
+    list(cbind(sq, sq[, 1] + sq[, 2], 1 - sq[, 1]), 4),
+    # the octahedron in the hyperplane x4 = x1 - x2 + 3 of R^4
+    list(cbind(cross_points(3), cross_points(3) %*% c(1, -1, 0) + 3), 8),
+    # a segment in R^3 and a triangle in R^4
+    list(rbind(c(1, 2, 3), c(3, 2, 1)), 2),
+    list(rbind(c(1, 0, 2, 0), c(0, 1, 2, 0), c(1, 1, 1, 1)), 3)
+  )
+  for (s in sets) {
+    write_points("low.poi", s[[1]])
+    for (opts in c("-T", "-To", "-Tl")) {
+      res <- tuvex_call("low.poi", opts)
+      expect_equal(nrow(res[[6]]), s[[2]])
+      expect_facets_of(res, s[[1]])
+    }
+  }
+})
+
+test_that("sets with cone-points: facets of conv + cone, and their incidences", {
+  local_workdir()
+  sets <- list(
+    # the square plus the direction (1, 1): two edges go off to infinity
+    list(cube_points(2), rbind(c(1, 1)), 4),
+    # the orthant of dimension 3 at the origin
+    list(matrix(0, 1, 3), diag(3), 3),
+    # a square cylinder along x3 (a line as two opposite directions)
+    list(cbind(cube_points(2), 0), rbind(c(0, 0, 1), c(0, 0, -1)), 4),
+    # the cone over a square with apex (1, 1, 1), rays only from it
+    list(matrix(1, 1, 3), rbind(c(1, 1, 1), c(-1, 1, 1), c(1, -1, 1), c(-1, -1, 1)), 4),
+    # cone-points only: the cone itself
+    list(NULL, rbind(c(1, 0, 1), c(0, 1, 1), c(-1, 0, 1), c(0, -1, 1)), 4)
+  )
+  for (s in sets) {
+    write_points("cone.poi", s[[1]], s[[2]])
+    res <- tuvex_call("cone.poi", "-Tv")
+    expect_equal(nrow(res[[6]]), s[[3]])
+    expect_facets_of(res, s[[1]], s[[2]])
+    # incidence: conv-points on the facet, cone-points in its recession face
+    d <- ncol(s[[2]])
+    gen <- rbind(cbind(s[[2]], 0), if (!is.null(s[[1]])) cbind(s[[1]], 1))  # file order: cone section first
+    ie <- res[[6]] / res[[7]]
+    on <- abs(gen[, 1:d, drop = FALSE] %*% t(ie[, 1:d, drop = FALSE]) - gen[, d + 1] %o% ie[, d + 1]) < 1e-9
+    expect_equal(res[[8]], t(on))
+    for (opts in c("-To", "-Tl")) expect_identical(tuvex_call("cone.poi", opts)[3:7], res[3:7])
+  }
+})
+
+test_that("option o appends the finite inequalities to <input>.ieq and logs the extra column", {
+  local_workdir()
+  write_points("cube.poi", cube_points(3))
+  tuvex_call("cube.poi", "-To")
+  log <- last_call_log()
+  expect_match(log, "\nstoring finite inequalities in file cube.poi.ieq\n\n| iter- |", fixed = TRUE)
+  expect_match(log, "|      time |   #    |\n", fixed = TRUE)
+  expect_match(log, "|--------|\n", fixed = TRUE)
+  expect_true(file.exists("cube.poi.ieq"))
+})
