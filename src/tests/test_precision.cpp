@@ -1,5 +1,6 @@
 #include <testthat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,10 +95,21 @@ context("precision switching") {
 
     test_that("an overflow while long arithmetic is forbidden ends the call") {
         start(-1);
+        // a log in a named temporary file, since msg closes it
+        const char *path = "tuvex-precision-test.log";
+        logfile = std::fopen(path, "w");
+        std::fputs("earlier lines\n", logfile);
         CATCH_CHECK(failure_text([] {
                         RAT out{0, 1};
                         RAT_add(2147483647, 1, 1, 1, &out);
                     }) == forbidden);
+        CATCH_CHECK(logfile == nullptr);
+        std::string logged;
+        FILE *f = std::fopen(path, "r");
+        for (int c; (c = std::fgetc(f)) != EOF;) logged += static_cast<char>(c);
+        std::fclose(f);
+        std::remove(path);
+        CATCH_CHECK(logged == "earlier lines\n" + std::string(forbidden) + "\n");
         CATCH_CHECK(failure_text([] { arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr); }) == forbidden);
         CATCH_CHECK((mp_state == -1 && table_is_32()));
     }
