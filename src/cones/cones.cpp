@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "arith/precision.h"
+#include "cones/convert.h"
+#include "cones/strings.h"
+#include "engine/fourier.h"
+#include "engine/gauss.h"
+#include "engine/rowstore.h"
+#include "engine/sort.h"
+#include "engine/tableau.h"
 #include "entry/log.h"
+#include "entry/state.h"
 
 namespace tuvex {
 
@@ -149,6 +158,159 @@ void constructPolyCones(const RAT *base, const int baseShape[2], const RAT *apex
                 rays[(static_cast<size_t>(c) * b + j) * d + t] = {static_cast<int32_t>(r.n),
                                                                   static_cast<int32_t>(r.d)};
             }
+}
+
+namespace {
+
+// The inequalities of a cone without rays, its apex alone: z_i <= 0 and -z_i <= 0.
+void apex_rows(int d, std::vector<RAT> &rows) {
+    rows.assign(static_cast<size_t>(2) * d * (d + 1), RAT{0, 1});
+    for (int i = 0; i < d; i++) {
+        rows[static_cast<size_t>(2 * i) * (d + 1) + i] = {1, 1};
+        rows[static_cast<size_t>(2 * i + 1) * (d + 1) + i] = {-1, 1};
+    }
+}
+
+// Sets every slot of ar3 outside the rows of list elements 0 .. n-1 (len
+// slots each) to zero, so that the return to 32 bits depends on the result
+// rows alone, not on the multipliers left from the elimination.
+void clear_scratch_of_ar3(int n, int len) {
+    std::vector<char> keep(static_cast<size_t>(nel_ar3), 0);
+    for (int i = 0; i < n; i++) {
+        ptrdiff_t at = tuvex_list[i]->row - ar3;
+        if (at >= 0 && at + len <= nel_ar3) std::fill(keep.begin() + at, keep.begin() + at + len, 1);
+    }
+    for (int s = 0; s < nel_ar3; s++)
+        if (!keep[s]) RAT_assign(&ar3[s], &RAT_const[0]);
+}
+
+// Leaves the engine state empty: row list, work arrays, long values.
+void release_engine() {
+    release_list();
+    initialize();
+    set_I_functions();
+    mp_state = -1;
+    total_size = 0;
+}
+
+}  // namespace
+
+bool testTuvex(const RAT *rays, int n, int d, std::vector<RAT> &rows) {
+    rows.clear();
+    if (n == 0 || d == 0) {
+        apex_rows(d, rows);
+        return true;
+    }
+    init_total_time();
+    initialize();
+    set_I_functions();
+    mp_state = -1;
+    // The rays as cone-points: d coordinates, then the marker 0/1.
+    std::vector<RAT> pts(static_cast<size_t>(n) * (d + 1), RAT{0, 1});
+    for (int j = 0; j < n; j++)
+        std::copy(rays + static_cast<size_t>(j) * d, rays + static_cast<size_t>(j + 1) * d,
+                  pts.begin() + static_cast<ptrdiff_t>(j) * (d + 1));
+    points = n;
+    dim = d;
+    ineq = equa = 0;
+    int width = 0;
+    int *idx = nullptr;
+    gentableau(pts.data(), 1, &width, &idx);
+
+    // The first d tableau rows (the marker row would read 0 = 1) are the
+    // equations; everything from here on runs in long arithmetic.
+    ineq = d;
+    int nrows = d, e = 0;
+    mp_state = 0;
+    arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
+    gauss(1, d + n + 1, d + 1, d, ineq, &nrows, &e, idx);
+    int first = 0;
+    while (idx[first] < 0) first++;
+    const int *vars = idx + first;  // variable of each result column, then those of the equations
+    int K = d - e + 1;              // result row: the d - e remaining coordinates and the right-hand side
+    if (d - e > 0) fourier_motzkin("TestIT", d - e, n + 1, n - d + e, 1, idx + first, nullptr);
+    else ineq = 0;
+
+    if (mp_state == 1) {
+        ar2 = RATallo(ar2, nel_ar2, 0);
+        nel_ar2 = 0;
+        clear_scratch_of_ar3(ineq, K);
+        return_from_mp();
+    }
+    if (mp_state == 1) {
+        release_engine();
+        return false;
+    }
+    if (ineq > 0) sort(integer_rows(K, 0, ineq), K, 0, ineq);
+
+    int facets = ineq;
+    rows.assign(static_cast<size_t>(facets + 2 * e) * (d + 1), RAT{0, 1});
+    for (int i = 0; i < facets; i++) {
+        const RAT *row = tuvex_list[i]->row;
+        RAT *full = &rows[static_cast<size_t>(i) * (d + 1)];
+        for (int c = 0; c + 1 < K; c++) full[vars[c]] = row[c];
+        full[d] = row[K - 1];
+    }
+    if (e > 0) {
+        listptoar(ar4, e, d + 1, 0);
+        sort(integer_rows(d + 1, 0, e), d + 1, 0, e);
+        for (int i = 0; i < e; i++) {
+            const RAT *row = tuvex_list[i]->row;
+            RAT *plus = &rows[static_cast<size_t>(facets + 2 * i) * (d + 1)];
+            RAT *minus = plus + (d + 1);
+            for (int t = 0; t <= d; t++) {
+                plus[t] = row[t];
+                minus[t] = {-row[t].num, row[t].den};
+            }
+        }
+    }
+    release_engine();
+    return true;
+}
+
+void coneReduction(const RAT *generators, const int genShape[2], const RAT *queries, const int queryShape[2],
+                   const int *labels, Cone_reduction &out) {
+    int d = genShape[1], m = queryShape[0];
+    if (queryShape[1] != d)
+        msg("the query matrix must have as many columns as the generator matrix (%i)", "", d);
+    std::vector<RAT> apex, base, rays;
+    int k = 0, b = 0;
+    classifyPoints(generators, genShape, labels, apex, base, &k, &b);
+    int baseShape[2] = {b, d}, apexShape[2] = {k, d};
+    constructPolyCones(base.data(), baseShape, apex.data(), apexShape, rays);
+
+    std::vector<std::vector<RAT>> ineqs(static_cast<size_t>(k));
+    std::vector<int> counts(static_cast<size_t>(k));
+    for (int c = 0; c < k; c++) {
+        if (!testTuvex(rays.data() + static_cast<size_t>(c) * b * d, b, d, ineqs[c]))
+            msg("the inequalities of cone %i do not fit 32-bit integers", "", c + 1);
+        counts[c] = static_cast<int>(ineqs[c].size() / (d + 1));
+    }
+
+    std::vector<const RAT *> rows(static_cast<size_t>(k));
+    for (int c = 0; c < k; c++) rows[c] = ineqs[c].data();
+    out = Cone_reduction();
+    for (int q = 0; q < m; q++) {
+        const RAT *y = queries + static_cast<size_t>(q) * d;
+        int cone = -1;
+        bool inside = testPointInUnionOfPolyCones(rows.data(), apex.data(), counts.data(), k, y, d, &cone);
+        (inside ? out.in_index : out.out_index).push_back(q);
+        if (inside) out.in_cone.push_back(cone);
+        for (int t = 0; t < d; t++) {
+            (inside ? out.in_num : out.out_num).push_back(y[t].num);
+            (inside ? out.in_den : out.out_den).push_back(y[t].den);
+        }
+    }
+    out.counts[0] = static_cast<int>(out.out_index.size());
+    out.counts[1] = static_cast<int>(out.in_index.size());
+    out.counts[2] = k;
+    out.num_list = Value::list(k);
+    out.den_list = Value::list(k);
+    for (int c = 0; c < k; c++) {
+        out.num_list.items[c] = SIneq(ineqs[c].data(), d, counts[c], 1);
+        out.den_list.items[c] = SIneq(ineqs[c].data(), d, counts[c], 0);
+        out.texts.push_back(stringIneq(ineqs[c].data(), d, counts[c]));
+    }
 }
 
 }  // namespace tuvex

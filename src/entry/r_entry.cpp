@@ -13,6 +13,10 @@
 #include "rlists/r_lists.h"
 
 extern "C" SEXP run_testthat_tests(SEXP use_xml);
+extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels);
+extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
+                                  SEXP labels);
+extern "C" SEXP getMaxINT();
 
 namespace tuvex {
 
@@ -68,6 +72,9 @@ extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2) {
 
 static const R_CallMethodDef call_methods[] = {
     {"rTuvexInterface", reinterpret_cast<DL_FUNC>(&rTuvexInterface), 3},
+    {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
+    {"rConeReductionINT", reinterpret_cast<DL_FUNC>(&rConeReductionINT), 5},
+    {"getMaxINT", reinterpret_cast<DL_FUNC>(&getMaxINT), 0},
     {"run_testthat_tests", reinterpret_cast<DL_FUNC>(&run_testthat_tests), 1},
     {nullptr, nullptr, 0},
 };

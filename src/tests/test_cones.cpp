@@ -208,3 +208,71 @@ context("cone point tests and rays") {
         CATCH_CHECK_THROWS_AS(constructPolyCones(fine_base, one, fine_apex, one, rays), failure);
     }
 }
+
+context("cone inequalities from the engine") {
+    test_that("a cone that is not full-dimensional gets its equation as two opposite rows") {
+        // rays (1, 0) and (2, 0): the half-line z1 >= 0, z2 = 0
+        const RAT rays[] = {{1, 1}, {0, 1}, {2, 1}, {0, 1}};
+        std::vector<RAT> rows;
+        CATCH_CHECK(testTuvex(rays, 2, 2, rows));
+        int count = static_cast<int>(rows.size() / 3);
+        CATCH_CHECK(count == 3);
+        struct Case {
+            RAT y[2];
+            int in;
+        };
+        const Case cases[] = {{{{1, 1}, {0, 1}}, 1}, {{{0, 1}, {0, 1}}, 1}, {{{-1, 1}, {0, 1}}, 0},
+                              {{{1, 1}, {1, 7}}, 0}, {{{5, 1}, {-1, 3}}, 0}};
+        for (const Case &c : cases) CATCH_CHECK(testPointInPolyCone(rows.data(), c.y, count, 2) == c.in);
+        // the engine is left empty and in 32-bit arithmetic
+        CATCH_CHECK(maxlist == 0);
+        CATCH_CHECK(total_size == 0);
+        CATCH_CHECK(mp_state == -1);
+        CATCH_CHECK((RAT_add == I_RAT_add));
+    }
+
+    test_that("a cone without rays is its apex alone, over all coordinates") {
+        std::vector<RAT> rows;
+        CATCH_CHECK(testTuvex(nullptr, 0, 3, rows));
+        CATCH_CHECK(rows.size() == 24u);
+        const RAT zero[] = {{0, 1}, {0, 1}, {0, 1}}, off[] = {{0, 1}, {0, 1}, {1, 1000}};
+        CATCH_CHECK(testPointInPolyCone(rows.data(), zero, 6, 3) == 1);
+        CATCH_CHECK(testPointInPolyCone(rows.data(), off, 6, 3) == 0);
+        // all rays zero: the same cone, found by the elimination
+        const RAT zeros[] = {{0, 1}, {0, 1}, {0, 1}};
+        CATCH_CHECK(testTuvex(zeros, 1, 3, rows));
+        CATCH_CHECK(testPointInPolyCone(rows.data(), zero, static_cast<int>(rows.size() / 4), 3) == 1);
+        CATCH_CHECK(testPointInPolyCone(rows.data(), off, static_cast<int>(rows.size() / 4), 3) == 0);
+    }
+
+    test_that("the point tests leave the precision state alone") {
+        set_I_functions();
+        mp_state = 0;
+        const RAT row[] = {{2147483647, 1}, {2147483647, 1}, {0, 1}};
+        const RAT y[] = {{2147483647, 1}, {-2147483647, 1}};
+        CATCH_CHECK(testPointInHyperPlane(row, y, 2) == 1);
+        const RAT apex[] = {{-2147483647, 1}, {2147483647, 1}};
+        const RAT *ineqs[] = {row};
+        int counts[] = {1}, cone = -1;
+        CATCH_CHECK(testPointInUnionOfPolyCones(ineqs, apex, counts, 1, y, 2, &cone) == 1);
+        CATCH_CHECK(mp_state == 0);
+        CATCH_CHECK((RAT_add == I_RAT_add && RAT_mul == I_RAT_mul));
+        mp_state = -1;
+    }
+
+    test_that("coneReduction fills its outputs in query order") {
+        const RAT gen[] = {{1, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {0, 1}};
+        const int labels[] = {1, 0, 0, 0}, gshape[2] = {4, 2}, qshape[2] = {2, 2};
+        const RAT query[] = {{2, 1}, {3, 1}, {2, 1}, {1, 2}};
+        Cone_reduction r;
+        coneReduction(gen, gshape, query, qshape, labels, r);
+        CATCH_CHECK((r.counts[0] == 1 && r.counts[1] == 1 && r.counts[2] == 1));
+        CATCH_CHECK((r.out_index == std::vector<int>{1} && r.in_index == std::vector<int>{0}));
+        CATCH_CHECK((r.out_num == std::vector<int>{2, 1} && r.out_den == std::vector<int>{1, 2}));
+        CATCH_CHECK((r.in_num == std::vector<int>{2, 3} && r.in_cone == std::vector<int>{0}));
+        CATCH_CHECK(r.texts[0] == "-1*x0 + 0*x1<=0, 0*x0 + -1*x1<=0, ");
+        CATCH_CHECK((r.num_list.items[0].ints == std::vector<int>{-1, 0, 0, -1, 0, 0}));
+        const int wide[2] = {2, 3};
+        CATCH_CHECK_THROWS_AS(coneReduction(gen, gshape, query, wide, labels, r), failure);
+    }
+}
