@@ -20,7 +20,7 @@ enum Cell_kind { NOT_CELLS, DOUBLES, INTEGERS, TEXTS };
 // What the C++ side needs of one matrix argument.
 struct Matrix_arg {
     const char *name;
-    bool has_dim;
+    int extents;  // length of the dim attribute, 0 without one
     int rows, cols;
     Cell_kind kind;
     const double *dbl;
@@ -32,10 +32,10 @@ struct Matrix_arg {
 // of a compact or deferred vector make R expand it, which may allocate:
 // done here, while no C++ object needs its destructor.
 Matrix_arg matrix_arg(SEXP x, const char *name) {
-    Matrix_arg a{name, false, 0, 0, NOT_CELLS, nullptr, nullptr, nullptr};
+    Matrix_arg a{name, 0, 0, 0, NOT_CELLS, nullptr, nullptr, nullptr};
     SEXP dim = Rf_getAttrib(x, R_DimSymbol);
-    if (TYPEOF(dim) == INTSXP && Rf_length(dim) == 2) {
-        a.has_dim = true;
+    if (TYPEOF(dim) == INTSXP) a.extents = Rf_length(dim);
+    if (a.extents == 2) {
         a.rows = INTEGER(dim)[0];
         a.cols = INTEGER(dim)[1];
     }
@@ -67,7 +67,8 @@ Label_arg label_arg(SEXP x) {
 }
 
 void require_matrix(const Matrix_arg &a, bool numbers_only) {
-    if (!a.has_dim) msg("%s must be a matrix (it has no dim attribute)", a.name, 0);
+    if (a.extents == 0) msg("%s must be a matrix (it has no dim attribute)", a.name, 0);
+    if (a.extents != 2) msg("%s must be a matrix (its dim attribute has %i extents)", a.name, a.extents);
     if (a.kind == NOT_CELLS || (numbers_only && a.kind == TEXTS))
         msg(numbers_only ? "%s must be a double or integer matrix" : "%s must be a double, integer or character matrix",
             a.name, 0);

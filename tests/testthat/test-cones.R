@@ -211,6 +211,9 @@ test_that("without apex points or query rows the lists are empty", {
   expect_identical(res[[1]], integer(0))
   expect_identical(res[[2]], integer(0))
   expect_length(res[[3]], 1)
+  # without columns every query row is the apex of the first cone
+  res <- call_cones(matrix(0, 2, 0), matrix(0, 3, 0), c(0L, 4L))
+  expect_identical(res[1:2], list(integer(0), c(1L, 1L, 1L)))
   expect_identical(.Call("getMaxINT", PACKAGE = "rTuvex"), 2147483647L)
 })
 
@@ -247,6 +250,7 @@ test_that("inputs the conversion cannot take are clear R errors", {
   cases <- list(
     list(c(1, 2), q, l, "generators must be a matrix (it has no dim attribute)"),
     list(g, c(2, 3), l, "queries must be a matrix (it has no dim attribute)"),
+    list(g, array(0, c(1, 2, 1)), l, "queries must be a matrix (its dim attribute has 3 extents)"),
     list(g, cbind(q, 1), l, "the query matrix must have as many columns as the generator matrix (2)"),
     list(g, q, l[1:3], "the labels must have at least 4 elements, one per generator row"),
     list(g, q, c("1", "0", "0", "0"), "the labels must be an integer or numeric vector"),
