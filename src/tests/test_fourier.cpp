@@ -116,6 +116,19 @@ context("fourier-motzkin elimination") {
         CATCH_CHECK((chernikov == 2 && ineq == 4));
     }
 
+    test_that("a new row whose index set a later one undercuts is removed") {
+        // In the last iteration a new row is accepted and then superseded by a
+        // candidate with a proper subset of its index set; keeping both would
+        // leave a ninth, redundant inequality next to the eight facets.
+        LogCapture log;
+        facets_of({{q(0), q(0), q(1), q(1)}, {q(0), q(0), q(0), q(1)}, {q(1), q(1), q(2), q(1)},
+                   {q(1), q(2), q(2), q(1)}, {q(2), q(2), q(0), q(1)}, {q(1), q(1), q(1), q(1)},
+                   {q(2), q(1), q(1), q(1)}},
+                  3);
+        CATCH_CHECK(ineq == 8);
+        CATCH_CHECK(log.text().find("|     1 |          9 |        8 |") != std::string::npos);
+    }
+
     test_that("trivial result rows: 0 <= 1 removed, 0 <= -1 inconsistent") {
         load_rows({{q(0), q(0), q(1)}, {q(0), q(0), q(2)}, {q(1), q(0), q(1)}});
         equa = 0;
