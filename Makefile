@@ -4,7 +4,7 @@ R ?= R
 RSCRIPT ?= Rscript
 LIB := $(CURDIR)/.lib
 
-.PHONY: run test check install clean cli sanitize fuzz
+.PHONY: run test check install clean cli sanitize fuzz bench
 
 install:
 	mkdir -p $(LIB)
@@ -55,6 +55,11 @@ build/cli/main.o: cli/main.cpp
 	$(CXX) $(CLI_CXXFLAGS) -MMD -MP -Isrc -c $< -o $@
 
 -include $(ENGINE_OBJECTS:.o=.d) build/cli/main.d
+
+# Benchmark of the command-line tool against cddlib and lrslib; writes
+# bench/RESULTS.md (BENCH_FILTER=regex runs a subset into build/bench/).
+bench: cli
+	bench/run.sh
 
 clean:
 	rm -rf $(LIB) build src/*/*.o src/*/*.d src/*.so
