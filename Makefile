@@ -62,4 +62,4 @@ bench: cli
 	bench/run.sh
 
 clean:
-	rm -rf $(LIB) build src/*/*.o src/*/*.d src/*.so
+	rm -rf $(LIB) build src/*.o src/*.d src/*/*.o src/*/*.d src/*.so

@@ -1,22 +1,12 @@
-// The .Call door of the file-based tools and the routine registration.
+// The .Call door of the file-based tools.
 #include "entry/r_entry.h"
-
-#include <R_ext/Rdynload.h>
-#include <R.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "entry/drivers.h"
-#include "entry/output.h"
 #include "rlists/r_lists.h"
-
-extern "C" SEXP run_testthat_tests(SEXP use_xml);
-extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels);
-extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
-                                  SEXP labels);
-extern "C" SEXP getMaxINT();
 
 namespace tuvex {
 
@@ -35,10 +25,6 @@ const char *string_argument(SEXP x, const char *what) {
 }
 
 namespace {
-
-void r_out(const char *text) { Rprintf("%s", text); }
-void r_err(const char *text) { REprintf("%s", text); }
-void r_flush() { R_FlushConsole(); }
 
 // Builds the argument vector {"-nothing", options, file[, file2]} and runs
 // the driver it selects.
@@ -68,22 +54,4 @@ extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2) {
         Rf_error("%s", tuvex::r_error_text);
     }
     return tuvex::to_sexp(tuvex::IEQPOI);
-}
-
-static const R_CallMethodDef call_methods[] = {
-    {"rTuvexInterface", reinterpret_cast<DL_FUNC>(&rTuvexInterface), 3},
-    {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
-    {"rConeReductionINT", reinterpret_cast<DL_FUNC>(&rConeReductionINT), 5},
-    {"getMaxINT", reinterpret_cast<DL_FUNC>(&getMaxINT), 0},
-    {"run_testthat_tests", reinterpret_cast<DL_FUNC>(&run_testthat_tests), 1},
-    {nullptr, nullptr, 0},
-};
-
-extern "C" __attribute__((visibility("default"))) void R_init_rTuvex(DllInfo *dll) {
-    tuvex::out_sink = tuvex::r_out;
-    tuvex::err_sink = tuvex::r_err;
-    tuvex::flush_sink = tuvex::r_flush;
-    R_registerRoutines(dll, nullptr, call_methods, nullptr, nullptr);
-    R_useDynamicSymbols(dll, FALSE);
-    R_forceSymbols(dll, FALSE);
 }

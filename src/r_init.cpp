@@ -1,0 +1,40 @@
+// The package's load hook: registers the .Call routines (and no other
+// symbol) and points the output sink at R's console.
+#include <R_ext/Rdynload.h>
+#include <R.h>
+
+#include "entry/output.h"
+#include "entry/r_entry.h"
+
+extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2);
+extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels);
+extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
+                                  SEXP labels);
+extern "C" SEXP getMaxINT();
+extern "C" SEXP run_testthat_tests(SEXP use_xml);
+
+namespace {
+
+void r_out(const char *text) { Rprintf("%s", text); }
+void r_err(const char *text) { REprintf("%s", text); }
+void r_flush() { R_FlushConsole(); }
+
+const R_CallMethodDef call_methods[] = {
+    {"rTuvexInterface", reinterpret_cast<DL_FUNC>(&rTuvexInterface), 3},
+    {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
+    {"rConeReductionINT", reinterpret_cast<DL_FUNC>(&rConeReductionINT), 5},
+    {"getMaxINT", reinterpret_cast<DL_FUNC>(&getMaxINT), 0},
+    {"run_testthat_tests", reinterpret_cast<DL_FUNC>(&run_testthat_tests), 1},
+    {nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void R_init_rTuvex(DllInfo *dll) {
+    tuvex::out_sink = r_out;
+    tuvex::err_sink = r_err;
+    tuvex::flush_sink = r_flush;
+    R_registerRoutines(dll, nullptr, call_methods, nullptr, nullptr);
+    R_useDynamicSymbols(dll, FALSE);
+    R_forceSymbols(dll, FALSE);
+}
