@@ -18,13 +18,13 @@ bool normalise_and_sort(int w, int a, int b, bool check) {
     return true;
 }
 
-int *points_to_system(int *width) {
+int *points_to_system(RAT *pts, int from_points, int *width) {
     int *idx = nullptr;
     // The tableau counts every point as conv- or cone-point; the reader has
     // counted them already, and counting twice would hide a file of
     // cone-points only (cone = points) below.
     conv = cone = 0;
-    gentableau(ar1, 1, width, &idx);
+    gentableau(pts, from_points, width, &idx);
     if (option & OPT_l) {
         mp_state = 0;
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
@@ -46,7 +46,7 @@ int read_rows(const char *file) {
 void dimension_mode(const char *file) {
     points = read_rows(file);
     int width;
-    points_to_system(&width);
+    points_to_system(ar1, 1, &width);
 
     Value list = Value::list(4);
     list.items[0] = Value::integer_vector({DIM_LIST});

@@ -12,7 +12,7 @@ namespace tuvex {
 void facet_mode(const char *file) {
     points = read_rows(file);
     int width;
-    int *idx = points_to_system(&width);
+    int *idx = points_to_system(ar1, 1, &width);
     // Finite inequalities of option o go to the input name followed by ".ieq".
     std::string name = std::string(file) + ".ieq";
     fourier_motzkin(name.c_str(), ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 1, idx, nullptr);

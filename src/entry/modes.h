@@ -1,6 +1,8 @@
 // The modes of the transformation driver and what they share.
 #pragma once
 
+#include "arith/rational.h"
+
 namespace tuvex {
 
 // Read-back (R) of an inequality file or a point file.
@@ -23,11 +25,12 @@ bool normalise_and_sort(int w, int a, int b, bool check);
 // ar1 and returns its number of rows.
 int read_rows(const char *file);
 
-// Front part of the dimension and facet modes, once the points are in ar1:
-// the tableau, the switch to long arithmetic with option l, and Gaussian
-// elimination. Afterwards ineq holds the rows given to the elimination,
+// Front part of the dimension, facet and vertex modes, once the points are
+// in pts (from_points 0 appends the origin as a conv-point, as the polar of
+// the vertex mode needs): the tableau, the switch to long arithmetic with
+// option l, and Gaussian elimination. Afterwards ineq holds the rows given to the elimination,
 // equa the equations of the affine hull (in ar4), *width = dim + 1, and the
 // returned variable index array starts at the first result column.
-int *points_to_system(int *width);
+int *points_to_system(RAT *pts, int from_points, int *width);
 
 }  // namespace tuvex

@@ -31,9 +31,11 @@ int tuvexmain(int argc, char **argv) {
     // The first matching row selects the mode; read-back takes precedence
     // over the mode letter it accompanies.
     if ((option & OPT_R) != 0) readback_mode(file, ieq_file);
+    else if ((option & OPT_F) != 0 && ieq_file) projection_mode(file);
     else if ((option & OPT_S) != 0) sort_mode(file, ieq_file);
     else if ((option & OPT_D) != 0 && !ieq_file) dimension_mode(file);
     else if ((option & OPT_T) != 0 && !ieq_file) facet_mode(file);
+    else if ((option & OPT_T) != 0) vertex_mode(file);
     else msg("invalid format of command line", "", 0);
 
     close_log();

@@ -33,7 +33,7 @@ void load_points(const std::vector<Row> &pts, int d) {
 int *facets_of(const std::vector<Row> &pts, int d) {
     load_points(pts, d);
     int width;
-    int *idx = points_to_system(&width);
+    int *idx = points_to_system(ar1, 1, &width);
     fourier_motzkin("unused.ieq", ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 1, idx, nullptr);
     return idx;
 }

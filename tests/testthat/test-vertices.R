@@ -1,3 +1,7 @@
+# Vertex enumeration: the R function vertices(), and the mode behind it (-T
+# with an inequality file), which finds vertices, extreme rays and lines
+# of a system through its polar.
+
 test_that("the unit square's inequalities give its four corners", {
   skip_if_not(mode_available("Tieq"))
   v <- vertices(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1"))
@@ -55,4 +59,153 @@ test_that("vertices() reports the library's failures and wrong arguments", {
                fixed = TRUE)
   expect_error(vertices(poi(1)), "`x` must be a system", fixed = TRUE)
   expect_error(vertices(c("x1 >= 1"), incidence = 1), "`incidence` must be TRUE or FALSE", fixed = TRUE)
+})
+
+square <- box_system(c(0, 0), c(1, 1))
+
+test_that("square, orthant and half-plane give their vertices, rays and lines", {
+  local_workdir()
+  int <- function(...) matrix(as.integer(c(...)), ncol = 2, byrow = TRUE)
+  write_system("square.ieq", square$A, square$b)
+  res <- tuvex_call("square.ieq", "-T")
+  expect_equal(res[[1]], 1L)
+  expect_null(res[[2]])
+  expect_equal(res[[4]], int(0, 0, 0, 1, 1, 0, 1, 1))
+  expect_equal(res[[5]], int(1, 1, 1, 1, 1, 1, 1, 1))
+  expect_null(res[[6]])
+  # around a VALID point inside: the same corners
+  write_system("square-valid.ieq", square$A, square$b, valid = c("1/2", "1/2"))
+  expect_equal(tuvex_call("square-valid.ieq", "-T")[2:5], res[2:5])
+
+  write_system("orthant.ieq", -diag(2), c(0, 0))
+  res <- tuvex_call("orthant.ieq", "-T")
+  expect_equal(res[[2]], int(0, 1, 1, 0))
+  expect_equal(res[[4]], int(0, 0))
+
+  # x1 >= 0 in the plane: the line along x2 as two opposite directions
+  # ahead of the ray
+  write_system("half.ieq", matrix(c(-1, 0), 1), 0)
+  res <- tuvex_call("half.ieq", "-T")
+  expect_equal(res[[2]], int(0, -1, 0, 1, 1, 0))
+  expect_equal(res[[4]], int(0, 0))
+})
+
+test_that("input equations are eliminated and solved back, a repeated one is dropped", {
+  local_workdir()
+  E <- matrix(c(1, 1), 1)
+  write_system("eq.ieq", -diag(2), c(0, 0), E, 1)
+  res <- tuvex_call("eq.ieq", "-T")
+  expect_equal(rat(res[[4]], res[[5]]), rbind(c(0, 1), c(1, 0)))
+  expect_null(res[[2]])
+  expect_match(last_call_log(), "Gauss - elimination (input - equations) :\n elimination of variable 1\n\n",
+               fixed = TRUE)
+  write_system("eq2.ieq", -diag(2), c(0, 0), rbind(E, 2 * E), c(1, 2))
+  expect_equal(tuvex_call("eq2.ieq", "-T")[2:5], res[2:5])
+})
+
+test_that("invalid valid points, inconsistent equations and an infeasible origin are reported", {
+  local_workdir()
+  cases <- list(
+    list(valid = c(0, 2), E = NULL, f = NULL, msg = "input point not valid (inequalnum : 2)"),
+    list(valid = c(1, 1), E = matrix(c(1, -1), 1), f = 1, msg = "input point not valid (equalnum : 1)"),
+    list(valid = NULL, E = rbind(c(1, 1), c(2, 2)), f = c(1, 3), msg = "input equality system has no solution")
+  )
+  for (c in cases) {
+    write_system("bad.ieq", square$A, square$b, c$E, c$f, valid = c$valid)
+    expect_error(tuvex_call("bad.ieq", "-T"), c$msg, fixed = TRUE)
+    expect_equal(last_log_line(), c$msg)
+  }
+  # 1 <= x1 <= 2 does not hold at the origin
+  write_system("far.ieq", rbind(c(1, 0), c(-1, 0), c(0, -1)), c(2, -1, 0))
+  expect_error(tuvex_call("far.ieq", "-T"), "no valid point known ", fixed = TRUE)
+})
+
+test_that("the valid point is a vertex only when its tight inequalities have full rank", {
+  local_workdir()
+  # -x1 <= 0 and -2 x1 <= 0 are both tight at the origin (count 2 = dim) but
+  # parallel: the origin lies inside the edge x1 = 0 and is no vertex.
+  A <- rbind(c(-1, 0), c(-2, 0), c(1, 0), c(0, 1), c(0, -1))
+  b <- c(0, 0, 1, 1, 1)
+  write_system("parallel.ieq", A, b)
+  res <- tuvex_call("parallel.ieq", "-Tv")
+  verts <- rat(res[[4]], res[[5]])
+  expect_equal(point_keys(verts), point_keys(rbind(c(0, -1), c(0, 1), c(1, -1), c(1, 1))))
+  expect_equal(res[[6]], abs(verts %*% t(A) - rep(b, each = 4)) < tol)
+  # the same origin with a second, independent tight inequality is a vertex
+  write_system("corner.ieq", rbind(A, c(-1, -1)), c(b, 0))
+  res <- tuvex_call("corner.ieq", "-Tv")
+  verts <- rat(res[[4]], res[[5]])
+  expect_equal(nrow(verts), 4)
+  expect_true(any(apply(verts == 0, 1, all)))
+})
+
+test_that("incidence of -Tv marks the input inequalities each point lies on", {
+  local_workdir()
+  slab <- list(A = rbind(c(1, 1, 0), c(-1, -1, 0), c(0, 0, -1), c(0, 0, 1)), b = c(1, 1, 0, 2))
+  for (sys in list(unbounded_system(3, 3, 7), slab)) {
+    write_system("u.ieq", sys$A, sys$b)
+    res <- tuvex_call("u.ieq", "-Tv")
+    lines <- if (is.null(res[[2]])) 0 else ncol(null_space(sys$A, 3))
+    p <- poi_parts(res, lines, 3)
+    # one row per ray and vertex (the lines have none), one column per inequality
+    expect_equal(dim(res[[6]]), c(nrow(p$rays) + nrow(p$vertices), nrow(sys$A)))
+    on_row <- rbind(abs(p$rays %*% t(sys$A)) < tol,
+                    abs(p$vertices %*% t(sys$A) - rep(sys$b, each = nrow(p$vertices))) < tol)
+    expect_equal(res[[6]], on_row)
+  }
+})
+
+test_that("generated systems: vertices and rays are exactly those of the tight sets", {
+  local_workdir()
+  case <- function(s, label, E = NULL, f = NULL, valid = NULL) list(A = s$A, b = s$b, E = E, f = f,
+                                                                     valid = valid, label = label)
+  cube4 <- box_system(rep(-1, 4), rep(1, 4))
+  cases <- c(
+    list(case(box_system(0, 3), "box 1"), case(box_system(c(-1, -2), c(2, 1)), "box 2"),
+         case(box_system(c(0, -1, 0), c(1, 2, 3)), "box 3"), case(box_system(rep(-1, 4), c(1, 2, 1, 2)), "box 4"),
+         # a box that misses the origin, around a VALID point
+         case(box_system(c(2, 3), c(4, 7)), "box with VALID", valid = c(3, 5))),
+    lapply(2:4, function(d) case(cross_system(d), paste("cross-polytope", d))),
+    lapply(1:4, function(seed) {
+      s <- points_system(8, 2 + seed %% 2, seed)
+      case(s, paste("facets of points, seed", seed), valid = s$valid)
+    }),
+    # equations: simplices, a cube cut by one and by two planes
+    lapply(3:4, function(d) case(list(A = -diag(d), b = rep(0, d)), paste("simplex", d), matrix(1, 1, d), 1)),
+    list(case(box_system(rep(-1, 3), rep(1, 3)), "cube and plane", matrix(1, 1, 3), 1, c(0, "1/2", "1/2")),
+         case(cube4, "4-cube and two planes", rbind(c(1, 0, 1, 0), c(0, 1, -1, 1)), c(1, 0))),
+    # unbounded and pointed
+    lapply(1:3, function(seed) case(unbounded_system(4, 2 + seed %% 2, seed), paste("unbounded, seed", seed))),
+    list(case(list(A = rbind(c(-1, 0, 0), c(0, -1, 0), c(1, 1, -1)), b = c(0, 0, 1)), "cone with apex off the origin"),
+         # containing lines
+         case(list(A = rbind(c(1, 1, 0), c(-1, -1, 0), c(0, 0, -1)), b = c(1, 1, 0)), "slab times ray"),
+         case(list(A = rbind(c(1, 0, 0), c(-1, 0, 0), c(0, 1, 0), c(0, -1, 0)), b = c(1, 1, 2, 0)),
+              "prism with free x3", valid = c(0, 1, 5)),
+         case(list(A = rbind(c(1, -1, 0, 0), c(0, 0, 1, 1)), b = c(2, 3)), "two half-spaces in 4d"),
+         case(list(A = rbind(c(-1, 0, 0), c(1, 0, 0)), b = c(0, 2)), "slab and plane with lines",
+              matrix(c(0, 1, 1), 1), 4))
+  )
+  for (c in cases) {
+    write_system("s.ieq", c$A, c$b, c$E, c$f, valid = c$valid)
+    for (opts in c("-T", "-Tl", "-To")) {
+      res <- tuvex_call("s.ieq", opts)
+      expect_vertices_of(res, c$A, c$b, c$E, c$f, info = paste(c$label, opts))
+    }
+  }
+})
+
+test_that("round trip: points to facets to vertices gives the non-redundant points back", {
+  local_workdir()
+  for (seed in 1:4) {
+    d <- 2 + seed %% 2
+    p <- withr::with_seed(seed * 11, unique(matrix(sample(-3:3, 10 * d, replace = TRUE), ncol = d)))
+    write_points("p.poi", p)
+    facets <- tuvex_call("p.poi", "-T")
+    ie <- rat(facets[[6]], facets[[7]])
+    expect_true(all(facets[[7]] == 1))
+    write_system("f.ieq", ie[, 1:d], ie[, d + 1], valid = paste0(colSums(p), "/", nrow(p)))
+    res <- tuvex_call("f.ieq", "-T")
+    expect_null(res[[2]])
+    expect_equal(point_keys(rat(res[[4]], res[[5]])), point_keys(hull_vertices(p)), label = paste("seed", seed))
+  }
 })
