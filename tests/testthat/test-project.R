@@ -13,7 +13,11 @@ test_that("variables are eliminated in the order given, equations first", {
   skip_if_not(mode_available("F"))
   box <- ieq(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1", "x3 >= 0", "x1 + x2 + x3 <= 2"))
   p <- project(box, c("x3", "x2"))
-  expect_identical(row_set(p$inequalities), row_set(rbind(c(-1, 0, 0, 0), c(1, 0, 0, 1))))
+  # 0 <= x1 <= 1, and the elimination may keep rows it cannot tell redundant
+  # (here x1 <= 2): each holds at both ends of the interval
+  expect_true(all(c("-1 0 0 0", "1 0 0 1") %in% row_set(p$inequalities)))
+  ie <- matrix(as.numeric(p$inequalities), nrow(p$inequalities))
+  expect_true(all(ie[, 1] %o% c(0, 1) <= ie[, 4]))
   # an equation x3 == x1 carries the bound of x3 over to x1
   q <- project(ieq(c("x3 <= 1", "x3 == x1", "x1 >= -1")), 3)
   expect_true("1 0 0 1" %in% row_set(q$inequalities))

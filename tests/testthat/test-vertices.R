@@ -44,7 +44,7 @@ test_that("incidence has a row per result point and a column per input inequalit
 test_that("vertices and facets are inverse on a polytope", {
   skip_if_not(mode_available("Tieq"))
   skip_if_not(mode_available("Tpoi"))
-  octagon <- poi(rbind(c(2, 0), c(1, 1), c(0, 2), c(-1, 1), c(-2, 0), c(-1, -1), c(0, -2), c(1, -1),
+  octagon <- poi(rbind(c(3, 1), c(1, 3), c(-1, 3), c(-3, 1), c(-3, -1), c(-1, -3), c(1, -3), c(3, -1),
                        c(0, 0), c("1/2", "1/3")))
   v <- vertices(facets(octagon))
   expect_identical(row_set(v$conv), row_set(octagon$conv[1:8, ]))
