@@ -124,14 +124,19 @@ int point_columns(const Value &list) {
 void print_poi(const Value &list, int n) {
     std::printf("DIM = %d\n", n);
     const Value &inc = list.items[5];
-    int row = 0;  // result point number, for the incidence comments
+    // The incidence has a row per ray and vertex; the lines, which lead the
+    // cone-points as pairs of opposite directions, have none.
+    int rows = 0;
+    for (int k : {1, 3}) rows += list.items[k].is_null() ? 0 : list.items[k].nrow;
+    int row = inc.is_null() ? 0 : inc.nrow - rows;  // incidence row of the next printed point
     const char *sections[] = {"CONE_SECTION", "CONV_SECTION"};
     for (int part = 0; part < 2; part++) {
         const Value &num = list.items[1 + 2 * part], &den = list.items[2 + 2 * part];
         if (num.is_null()) continue;
         std::printf("%s\n", sections[part]);
         for (int i = 0; i < num.nrow; i++, row++) {
-            std::printf("%s%s\n", point_row(num, den, i).c_str(), incidence(inc, row, "inequalities").c_str());
+            std::printf("%s%s\n", point_row(num, den, i).c_str(),
+                        row < 0 ? "" : incidence(inc, row, "inequalities").c_str());
         }
     }
     std::printf("END\n");

@@ -74,3 +74,14 @@ test_that("without a writable log the tool still reports its error", {
   expect_identical(res$status, 1L)
   expect_identical(res$err, c("can't open logfile tuvex.log", "tuvex: invalid format of command line (no .poi or .ieq)"))
 })
+
+test_that("-Tv comments each ray and vertex with its inequalities, the lines with none", {
+  local_workdir()
+  # the slab -1 <= x1 + x2 <= 1 holds the line (1, -1), printed as two
+  # directions without incidence
+  write_input("slab.ieq", "DIM = 2", "INEQUALITIES_SECTION", "x1 + x2 <= 1", "x1 + x2 >= -1", "END")
+  res <- run_cli("-Tv", "slab.ieq")
+  expect_identical(res$status, 0L)
+  expect_identical(res$out, c("DIM = 2", "CONE_SECTION", "1 -1", "-1 1", "CONV_SECTION",
+                              "0 1  # inequalities 1", "0 -1  # inequalities 2", "END"))
+})
