@@ -22,51 +22,112 @@ namespace {
 
 // Index sets live in the mark words of a row's list element: word 0 holds
 // the cardinality, words 1 .. nbw the bits (element s in bit s % 32 of word
-// s / 32 + 1). The bit words are processed 64 bits at a time.
+// s / 32 + 1). For the pair tests of an iteration the sets of each group of
+// rows are packed into one contiguous array of 64-bit words, so that the
+// inner loops scan memory in order instead of chasing every element's words.
 
-inline uint64_t load64(const uint32_t *p) {
-    uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    return x;
+inline int popcount64(uint64_t x) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return __builtin_popcountll(x);
+#else
+    // Without a popcount instruction the builtin is a library call; this is inline.
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
 }
 
-inline void store64(uint32_t *p, uint64_t x) { std::memcpy(p, &x, sizeof x); }
+// The hot loops are compiled twice on x86-64 when the build does not assume
+// the popcount instruction: once portable, once for processors that have it
+// (chosen at run time). Both give the same counts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__POPCNT__)
+#define TUVEX_POPCNT_DISPATCH 1
+#define TUVEX_HOT inline __attribute__((always_inline))
+#else
+#define TUVEX_HOT inline
+#endif
 
-// u = a | b over the bit words; returns |u|, or some count above limit as
-// soon as the partial count passes it (u is then incomplete).
-inline int unite(const uint32_t *a, const uint32_t *b, uint32_t *u, int nbw, int limit) {
-    int count = 0, i = 1;
-    for (; i < nbw; i += 2) {
-        uint64_t x = load64(a + i) | load64(b + i);
-        store64(u + i, x);
-        count += __builtin_popcountll(x);
-        if (count > limit) return count;
+// Counting policies of the hot loops.
+struct PortableCount {
+    static TUVEX_HOT int of(uint64_t x) { return popcount64(x); }
+};
+#ifdef TUVEX_POPCNT_DISPATCH
+// Only inlined into functions compiled for the popcount instruction.
+struct InstructionCount {
+    static TUVEX_HOT int of(uint64_t x) { return __builtin_popcountll(x); }
+};
+#endif
+
+// Index sets of a group of rows, w 64-bit words each, with their cardinalities.
+struct PackedSets {
+    int w = 0;
+    std::vector<uint64_t> bits;
+    std::vector<int> count;
+
+    void clear(int words) {
+        w = words;
+        bits.clear();
+        count.clear();
     }
-    if (i == nbw) {
-        uint32_t x = a[i] | b[i];
-        u[i] = x;
-        count += __builtin_popcount(x);
+    const uint64_t *row(int i) const { return bits.data() + static_cast<size_t>(i) * w; }
+    // Appends the set held in mark words 1 .. nbw.
+    void push_marks(const uint32_t *mark, int nbw) {
+        int c = 0;
+        for (int j = 0; j < w; j++) {
+            uint64_t x = mark[1 + 2 * j];
+            if (2 + 2 * j <= nbw) x |= static_cast<uint64_t>(mark[2 + 2 * j]) << 32;
+            bits.push_back(x);
+            c += popcount64(x);
+        }
+        count.push_back(c);
     }
-    return count;
+    void push(const uint64_t *u, int c) {
+        bits.insert(bits.end(), u, u + w);
+        count.push_back(c);
+    }
+    // Row `to` takes the set of the last row, which is dropped.
+    void take_last(int to) {
+        int last = static_cast<int>(count.size()) - 1;
+        std::memcpy(bits.data() + static_cast<size_t>(to) * w, row(last), sizeof(uint64_t) * w);
+        count[static_cast<size_t>(to)] = count[static_cast<size_t>(last)];
+        bits.resize(bits.size() - static_cast<size_t>(w));
+        count.pop_back();
+    }
+};
+
+// Writes u (w words, cardinality c) into mark words 0 .. nbw.
+inline void unpack_marks(const uint64_t *u, int w, int c, uint32_t *mark, int nbw) {
+    mark[0] = static_cast<uint32_t>(c);
+    for (int j = 0; j < w; j++) {
+        mark[1 + 2 * j] = static_cast<uint32_t>(u[j]);
+        if (2 + 2 * j <= nbw) mark[2 + 2 * j] = static_cast<uint32_t>(u[j] >> 32);
+    }
 }
 
-// |a | b|, or some count above limit as soon as the partial count passes it.
-inline int union_count(const uint32_t *a, const uint32_t *b, int nbw, int limit) {
-    int count = 0, i = 1;
-    for (; i < nbw; i += 2) {
-        count += __builtin_popcountll(load64(a + i) | load64(b + i));
+// u = a | b; returns |u|, or some count above limit as soon as the partial
+// count passes it (u is then incomplete). W > 0 fixes the word count at
+// compile time for the common small sets.
+template <class Count, int W>
+TUVEX_HOT int unite(const uint64_t *a, const uint64_t *b, uint64_t *u, int w, int limit) {
+    const int n = W > 0 ? W : w;
+    int count = 0;
+    for (int j = 0; j < n; j++) {
+        uint64_t x = a[j] | b[j];
+        u[j] = x;
+        count += Count::of(x);
         if (count > limit) return count;
     }
-    if (i == nbw) count += __builtin_popcount(a[i] | b[i]);
     return count;
 }
 
 // a is a subset of b; stops at the first word that shows otherwise.
-inline bool subset(const uint32_t *a, const uint32_t *b, int nbw) {
-    int i = 1;
-    for (; i < nbw; i += 2)
-        if ((load64(a + i) & ~load64(b + i)) != 0) return false;
-    return i != nbw || (a[i] & ~b[i]) == 0;
+template <int W>
+TUVEX_HOT bool subset(const uint64_t *a, const uint64_t *b, int w) {
+    const int n = W > 0 ? W : w;
+    for (int j = 0; j < n; j++)
+        if ((a[j] & ~b[j]) != 0) return false;
+    return true;
 }
 
 // Calls f(i) for every input row i < R of the index set s. A row's
@@ -140,8 +201,131 @@ inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
 // Scratch of the iterations, kept across calls so that no iteration allocates.
 std::vector<list_el *> order_buf;
-std::vector<const uint32_t *> zero_marks;
 std::vector<int> pair_buf;
+PackedSets pos_sets, zero_sets, neg_sets, new_sets, all_sets;
+std::vector<uint64_t> union_buf;
+
+// Packs the index sets of list rows lo .. hi-1.
+void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
+    sets.clear(words);
+    for (int r = lo; r < hi; r++) sets.push_marks(tuvex_list[r]->mark, nbw);
+}
+
+// The pairs of an iteration: positives list[0 .. np-1] with negatives
+// list[np+nz .. ineq-1]. Unless all_pairs, a pair survives only when its
+// united set passes the Chernikov bound k and contains no zero row's set
+// nor an earlier new row's set; a new row whose set contains the pair's is
+// removed. The accepted pairs become list elements ineq .. ineq+fresh-1
+// (row = positive parent, aux = negative parent, marks = the united set);
+// returns fresh.
+template <class Count, int W>
+TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
+    const int w = W > 0 ? W : pos_sets.w, nm = ineq - np - nz, limit = all_pairs ? INT_MAX : k;
+    uint64_t fixed[W > 0 ? W : 1];
+    uint64_t *u = W > 0 ? fixed : union_buf.data();
+    const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
+    const int *zero_count = zero_sets.count.data();
+    new_sets.clear(w);
+    int fresh = 0;
+    uint32_t *scratch_marks;
+    allo_list(ineq, &scratch_marks, blocks);
+    for (int p = 0; p < np; p++) {
+        const uint64_t *sp = pos + static_cast<size_t>(p) * w;
+        for (int n = 0; n < nm; n++) {
+            int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
+            if (cnt > limit) continue;
+            if (!all_pairs) {
+                bool rejected = false;
+                for (int z = 0; z < nz && !rejected; z++)
+                    rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
+                for (int e = 0; e < fresh && !rejected;) {
+                    int ce = new_sets.count[static_cast<size_t>(e)];
+                    if (ce <= cnt) {
+                        rejected = subset<W>(new_sets.row(e), u, w);
+                    } else if (subset<W>(u, new_sets.row(e), w)) {
+                        // e is superseded: the last new row takes its place, the
+                        // scratch element moves down, e becomes the spare after it.
+                        list_el *ee = tuvex_list[ineq + e], *scratch = tuvex_list[ineq + fresh];
+                        tuvex_list[ineq + e] = tuvex_list[ineq + fresh - 1];
+                        tuvex_list[ineq + fresh - 1] = scratch;
+                        tuvex_list[ineq + fresh] = ee;
+                        new_sets.take_last(e);
+                        fresh--;
+                        continue;
+                    }
+                    e++;
+                }
+                if (rejected) continue;
+            }
+            list_el *accepted = tuvex_list[ineq + fresh];
+            unpack_marks(u, w, cnt, accepted->mark, nbw);
+            new_sets.push(u, cnt);
+            accepted->row = tuvex_list[p]->row;
+            accepted->aux = tuvex_list[np + nz + n]->row;
+            fresh++;
+            allo_list(ineq + fresh, &scratch_marks, blocks);
+        }
+    }
+    return fresh;
+}
+
+template <class Count>
+TUVEX_HOT int combine_by_width(int np, int nz, int k, bool all_pairs, int nbw) {
+    switch (pos_sets.w) {
+    case 1: return combine_pairs<Count, 1>(np, nz, k, all_pairs, nbw);
+    case 2: return combine_pairs<Count, 2>(np, nz, k, all_pairs, nbw);
+    default: return combine_pairs<Count, 0>(np, nz, k, all_pairs, nbw);
+    }
+}
+
+// The pair list of option o: for each row i (list order) the rows j > i
+// whose united set with i's has at most limit elements, then a 0, into
+// pair_buf. Returns the entries written, or -1 when the list outgrows its
+// largest capacity (100000 entries, grown by 100000 up to above 4900000).
+template <class Count>
+TUVEX_HOT long long list_pairs(int limit) {
+    const int w = all_sets.w;
+    uint64_t *u = union_buf.data();
+    size_t cap = 100000, used = 0;
+    if (pair_buf.size() < cap) pair_buf.resize(cap);
+    for (int i = 0; i < ineq; i++) {
+        const uint64_t *si = all_sets.row(i);
+        for (int j = i + 1; j <= ineq; j++) {
+            if (j < ineq && unite<Count, 0>(si, all_sets.row(j), u, w, limit) > limit) continue;
+            pair_buf[used++] = j < ineq ? j : 0;
+            if (cap - used <= 3) {
+                if (cap > 4900000) return -1;
+                cap += 100000;
+                if (pair_buf.size() < cap) pair_buf.resize(cap);
+            }
+        }
+    }
+    return static_cast<long long>(used);
+}
+
+#ifdef TUVEX_POPCNT_DISPATCH
+__attribute__((target("popcnt"))) int combine_instruction(int np, int nz, int k, bool all_pairs, int nbw) {
+    return combine_by_width<InstructionCount>(np, nz, k, all_pairs, nbw);
+}
+__attribute__((target("popcnt"))) long long list_pairs_instruction(int limit) {
+    return list_pairs<InstructionCount>(limit);
+}
+const bool has_popcount = __builtin_cpu_supports("popcnt");
+#endif
+
+int combine(int np, int nz, int k, bool all_pairs, int nbw) {
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (has_popcount) return combine_instruction(np, nz, k, all_pairs, nbw);
+#endif
+    return combine_by_width<PortableCount>(np, nz, k, all_pairs, nbw);
+}
+
+long long pair_list(int limit) {
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (has_popcount) return list_pairs_instruction(limit);
+#endif
+    return list_pairs<PortableCount>(limit);
+}
 
 // The column choice and finite-inequality count of option o, at the start
 // of iteration t. Returns the choice flag; *pairs receives the pair count
@@ -152,28 +336,17 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     uint32_t *scratch_marks;
     allo_list(ineq, &scratch_marks, blocks);
 
-    // Pairs (i, j > i) whose united index sets pass the next Chernikov bound,
-    // each i's list ended by a 0.
-    size_t cap = 100000, used = 0;
+    // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
+    pack(all_sets, 0, ineq, (nbw + 1) / 2, nbw);
+    long long used;
     try {
-        if (pair_buf.size() < cap) pair_buf.resize(cap);
-        for (int i = 0; i < ineq; i++) {
-            const uint32_t *mi = tuvex_list[i]->mark;
-            for (int j = i + 1; j <= ineq; j++) {
-                if (j < ineq && union_count(mi, tuvex_list[j]->mark, nbw, k + 1) > k + 1) continue;
-                pair_buf[used++] = j < ineq ? j : 0;
-                if (cap - used <= 3) {
-                    if (cap > 4900000) return false;
-                    cap += 100000;
-                    if (pair_buf.size() < cap) pair_buf.resize(cap);
-                }
-            }
-        }
+        used = pair_list(k + 1);
     } catch (const std::bad_alloc &) {
         return false;
     }
+    if (used < 0) return false;
 
-    long long best = static_cast<long long>(used);
+    long long best = used;
     int chosen = t;
     for (int c = t; c < T; c++) {
         const RAT *col = ar2 + static_cast<ptrdiff_t>(c) * R;
@@ -183,7 +356,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
             if (el->row[0].num < 0) el->count++;
         }
         long long y = 0;
-        for (size_t e = 0, i = 0; e < used && y < best; e++) {
+        for (long long e = 0, i = 0; e < used && y < best; e++) {
             int j = pair_buf[e];
             if (j == 0) {
                 i++;
@@ -273,6 +446,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     const int nbits = nonneg ? (points > R + T ? points : R + T) : R;
     blocks = nbits / 32 + 2;
     const int nbw = blocks - 1;
+    union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
     for (int i = 0; i < R; i++) {
         uint32_t *m;
         allo_list(i, &m, blocks);
@@ -325,50 +499,11 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        zero_marks.resize(static_cast<size_t>(nz));
-        for (int z = 0; z < nz; z++) zero_marks[static_cast<size_t>(z)] = tuvex_list[np + z]->mark;
-        int fresh = 0;  // new rows: list elements ineq .. ineq + fresh - 1
-        uint32_t *u;
-        allo_list(ineq, &u, blocks);
-        for (int p = 0; p < np; p++) {
-            list_el *ep = tuvex_list[p];
-            for (int n = np + nz; n < ineq; n++) {
-                list_el *en = tuvex_list[n];
-                int cnt = unite(ep->mark, en->mark, u, nbw, all_pairs ? INT_MAX : k);
-                if (!all_pairs) {
-                    if (cnt > k) continue;
-                    bool rejected = false;
-                    for (int z = 0; z < nz && !rejected; z++) {
-                        const uint32_t *zm = zero_marks[static_cast<size_t>(z)];
-                        rejected = static_cast<int>(zm[0]) <= cnt && subset(zm, u, nbw);
-                    }
-                    for (int e = 0; e < fresh && !rejected;) {
-                        list_el *ee = tuvex_list[ineq + e];
-                        const uint32_t *em = ee->mark;
-                        if (static_cast<int>(em[0]) <= cnt) {
-                            rejected = subset(em, u, nbw);
-                        } else if (subset(u, em, nbw)) {
-                            // e is superseded: the last new row takes its place, the
-                            // scratch element moves down, e becomes the spare after it.
-                            list_el *scratch = tuvex_list[ineq + fresh];
-                            tuvex_list[ineq + e] = tuvex_list[ineq + fresh - 1];
-                            tuvex_list[ineq + fresh - 1] = scratch;
-                            tuvex_list[ineq + fresh] = ee;
-                            fresh--;
-                            continue;
-                        }
-                        e++;
-                    }
-                    if (rejected) continue;
-                }
-                u[0] = static_cast<uint32_t>(cnt);
-                list_el *accepted = tuvex_list[ineq + fresh];
-                accepted->row = ep->row;
-                accepted->aux = en->row;
-                fresh++;
-                allo_list(ineq + fresh, &u, blocks);
-            }
-        }
+        const int words = (nbw + 1) / 2;
+        pack(pos_sets, 0, np, words, nbw);
+        pack(zero_sets, np, np + nz, words, nbw);
+        pack(neg_sets, np + nz, ineq, words, nbw);
+        const int fresh = combine(np, nz, k, all_pairs, nbw);
 
         // The new rows: sums of their parents' multipliers, after the last row.
         for (int e = 0; e < fresh; e++) {
