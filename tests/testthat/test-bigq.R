@@ -5,7 +5,7 @@ test_that("point sets and systems convert to and from gmp's bigq matrices", {
   expect_s3_class(q, "bigq")
   expect_identical(dim(q), c(2L, 2L))
   expect_identical(poi(q), poi(p$conv))
-  expect_identical(as.character(as.bigq(p, "cone")), c("0", "1"))
+  expect_identical(as.vector(as.character(as.bigq(p, "cone"))), c("0", "1"))
   s <- ieq(rbind(c("-3/4", 1, 2)), equations = c(1, 1, 0))
   expect_identical(ieq(as.bigq(s), equations = as.bigq(s, "equations")), s)
   # large values stay exact

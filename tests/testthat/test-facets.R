@@ -217,3 +217,23 @@ test_that("values beyond 32 bits under -Tl come back as exact decimal text", {
   expect_equal(sort(apply(res[[8]], 1, paste, collapse = " ")),
                sort(c("TRUE FALSE TRUE", "TRUE TRUE FALSE", "FALSE TRUE TRUE")))
 })
+
+test_that("facets beyond 32 bits come back exact with long arithmetic", {
+  skip_if_not(mode_available("Tpoi"))
+  p <- rbind(c(0, 0, 0), c(65536, 1, 0), c(0, 65537, 1), c(1, 0, 65539))
+  expect_error(facets(p), "Arithmetic overflow - try again with long integer arithmetic", fixed = TRUE)
+  f <- facets(p, long = TRUE)
+  expect_identical(nrow(f$inequalities), 4L)
+  expect_true(any(grepl("^-?[0-9]{10,}", f$inequalities)))
+  # each row [a | b], scaled to integers by its largest denominator (a common
+  # multiple here; the products stay exact in doubles), holds for
+  # all four points and is tight at exactly three
+  parts <- rTuvex:::split_rationals(f$inequalities)
+  den <- matrix(parts$den, 4)
+  rows <- matrix(parts$num, 4) * (apply(den, 1L, max) / den)
+  slack <- rows[, 4] - rows[, 1:3] %*% t(p)
+  expect_true(all(slack >= 0))
+  expect_identical(rowSums(slack == 0), rep(3, 4))
+  # such values cannot go back to the library's reader
+  expect_error(vertices(f), "`x` holds values that do not fit in 32 bits", fixed = TRUE)
+})
