@@ -17,8 +17,8 @@ plot.tuvex_ieq <- function(x, ...) {
 }
 
 # Draws the region of a system: the polygon (an unbounded region cut at the
-# edge of the picture), its vertices as filled dots and the input points as
-# circles.
+# edge of the picture, where no edge is drawn), its vertices as filled dots
+# and the input points as circles.
 draw_region <- function(system, input, call, col = "grey90", border = "grey20",
                         xlab = "x1", ylab = "x2", ...) {
   p <- vertices(system)
@@ -43,7 +43,16 @@ draw_region <- function(system, input, call, col = "grey90", border = "grey20",
   corners <- corners[order(angle), , drop = FALSE]
   graphics::plot(NA, xlim = c(lo[1], hi[1]), ylim = c(lo[2], hi[2]), xaxs = "i", yaxs = "i",
                  xlab = xlab, ylab = ylab, ...)
-  graphics::polygon(corners[, 1], corners[, 2], col = col, border = border)
+  graphics::polygon(corners[, 1], corners[, 2], col = col, border = NA)
+  # the edges: sides of the polygon on a hyperplane of the system
+  rows <- rbind(as.matrix(system, "equations"), as.matrix(system))
+  on <- function(p) abs(rows[, 1:2] %*% p - rows[, 3]) <= 1e-9 * (1 + abs(rows[, 3]))
+  following <- c(seq_len(nrow(corners))[-1], 1L)
+  for (i in seq_len(nrow(corners))) {
+    j <- following[i]
+    if (any(on(corners[i, ]) & on(corners[j, ])))
+      graphics::segments(corners[i, 1], corners[i, 2], corners[j, 1], corners[j, 2], col = border)
+  }
   if (nrow(input)) graphics::points(input[, 1], input[, 2], pch = 1)
   graphics::points(verts[, 1], verts[, 2], pch = 19)
 }

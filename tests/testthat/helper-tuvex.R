@@ -68,30 +68,6 @@ run_cli <- function(...) {
   list(status = status, out = readLines(out, warn = FALSE), err = readLines(err, warn = FALSE))
 }
 
-# TEMPORARY, while the engine's modes land: TRUE when the library runs the
-# mode (not "invalid format of command line", nor an unregistered routine).
-mode_available <- function(mode) {
-  withr::local_dir(withr::local_tempdir())
-  tri <- poi(rbind(c(0, 0), c(1, 0), c(0, 1)))
-  sys <- ieq(rbind(c(-1, 0, 0), c(0, -1, 0), c(1, 1, 1)))
-  err <- tryCatch({
-    switch(mode,
-           R = read_poi(write_poi(tri, "a.poi")),
-           S = sort_rows(tri),
-           D = hull_dimension(tri),
-           Tpoi = facets(tri),
-           Tieq = vertices(sys),
-           F = project(sys, 1),
-           I = valid_inequalities(sys, tri),
-           P = valid_points(sys, tri),
-           C = points_per_inequality(sys, tri),
-           V = integral_points(sys, 0, 1),
-           cones = cone_reduction(rbind(c(1, 1), c(0, 0)), rbind(c(2, 2)), c(1, 0)))
-    ""
-  }, error = conditionMessage)
-  !(err == "invalid format of command line" || grepl("not available for .Call", err))
-}
-
 # The rows of a character matrix as a sorted set of strings, for comparing
 # results by meaning rather than by row order.
 row_set <- function(m) sort(apply(m, 1L, paste, collapse = " "))

@@ -1,7 +1,6 @@
 generators <- rbind(c(1, 1), c(0, 0), c(0, 1), c(1, 0))
 
 test_that("query points are classified against the cone of each apex point", {
-  skip_if_not(mode_available("cones"))
   r <- cone_reduction(generators, rbind(c(2, 3), c(2, "1/2"), c(1, 1), c(5, 1)), labels = c(1, 0, 0, 0))
   expect_s3_class(r, "tuvex_cones")
   # the cone is {y : y1 >= 1, y2 >= 1}; the apex itself belongs to it
@@ -13,7 +12,6 @@ test_that("query points are classified against the cone of each apex point", {
 })
 
 test_that("several cones: the first in apex order holds a point; no apex, no cone", {
-  skip_if_not(mode_available("cones"))
   g <- rbind(c(0, 0), c(1, 1), c(2, 2))
   r <- cone_reduction(g, rbind(c(3, 3), c("3/2", "3/2"), c(-1, 0)), labels = c(0, 7, 7))
   expect_identical(r$cone, c(1L, 1L, NA))

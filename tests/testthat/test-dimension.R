@@ -62,7 +62,6 @@ test_that("random points in affine subspaces: their dimension and equations they
 # hull_dimension(), the R function of the mode.
 
 test_that("the dimension and the affine hull of a few point sets", {
-  skip_if_not(mode_available("D"))
   one <- hull_dimension(c(3, "1/2"))
   expect_s3_class(one, "tuvex_dim")
   expect_identical(one$dimension, 0L)
@@ -80,7 +79,6 @@ test_that("the dimension and the affine hull of a few point sets", {
 })
 
 test_that("the dimension prints with its equations", {
-  skip_if_not(mode_available("D"))
   d <- hull_dimension(rbind(c(0, 1), c(1, 1)))
   expect_identical(format(d), c("dimension 1", "affine hull:", "  x2 == 1"))
   expect_output(print(hull_dimension(rbind(c(0, 1), c(1, 0), c(1, 1)))), "^dimension 2$")

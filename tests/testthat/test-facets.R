@@ -10,7 +10,6 @@ on_hyperplane <- function(rows, p) {
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 
 test_that("the unit square has four facets and no equation", {
-  skip_if_not(mode_available("Tpoi"))
   f <- facets(square)
   expect_s3_class(f, "tuvex_ieq")
   expect_identical(row_set(f$inequalities), row_set(rbind(c(-1, 0, 0), c(1, 0, 1), c(0, -1, 0), c(0, 1, 1))))
@@ -20,7 +19,6 @@ test_that("the unit square has four facets and no equation", {
 })
 
 test_that("incidence marks exactly the points on each facet, conv-points first", {
-  skip_if_not(mode_available("Tpoi"))
   p <- poi(conv = rbind(c(0, 0), c(2, 0), c(0, 2), c("1/2", "1/2")), cone = c(1, 1))
   f <- facets(p, incidence = TRUE)
   expect_identical(dim(f$incidence), c(nrow(f$inequalities), 5L))
@@ -30,7 +28,6 @@ test_that("incidence marks exactly the points on each facet, conv-points first",
 })
 
 test_that("points in a plane give its equation and facets in all columns", {
-  skip_if_not(mode_available("Tpoi"))
   f <- facets(rbind(c(1, 0, 0), c(0, 1, 0), c(0, 0, 1)))
   expect_identical(nrow(f$equations), 1L)
   expect_true(all(f$equations == c("1", "1", "1", "1")) || all(f$equations == c("-1", "-1", "-1", "-1")))
@@ -42,13 +39,11 @@ test_that("points in a plane give its equation and facets in all columns", {
 })
 
 test_that("a conv-point with two directions gives the quadrant", {
-  skip_if_not(mode_available("Tpoi"))
   f <- facets(poi(conv = c(0, 0), cone = rbind(c(1, 0), c(0, 1))))
   expect_identical(row_set(f$inequalities), row_set(rbind(c(-1, 0, 0), c(0, -1, 0))))
 })
 
 test_that("objects, matrices, files and long arithmetic agree", {
-  skip_if_not(mode_available("Tpoi"))
   local_workdir()
   expected <- facets(square)
   write_poi(square, "sq.poi")
@@ -219,7 +214,6 @@ test_that("values beyond 32 bits under -Tl come back as exact decimal text", {
 })
 
 test_that("facets beyond 32 bits come back exact with long arithmetic", {
-  skip_if_not(mode_available("Tpoi"))
   p <- rbind(c(0, 0, 0), c(65536, 1, 0), c(0, 65537, 1), c(1, 0, 65539))
   expect_error(facets(p), "Arithmetic overflow - try again with long integer arithmetic", fixed = TRUE)
   f <- facets(p, long = TRUE)

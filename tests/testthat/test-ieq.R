@@ -30,7 +30,6 @@ test_that("as.matrix gives doubles and as.character exact strings", {
 })
 
 test_that("lines in the system's syntax are read by the library's grammar", {
-  skip_if_not(mode_available("R"))
   s <- ieq("x1 + x2 <= 1", "x1 >= 0")
   expect_identical(s$inequalities, matrix(c("1", "-1", "1", "0", "1", "0"), 2))
   expect_identical(nrow(s$equations), 0L)
@@ -59,7 +58,6 @@ test_that("ieq() names the argument or the line that is wrong", {
 })
 
 test_that("errors of the grammar name the user's line", {
-  skip_if_not(mode_available("R"))
   expect_error(ieq(c("x1 <= 1", "x1 <= 1 <= 2")), "line \"x1 <= 1 <= 2\": invalid format", fixed = TRUE)
   expect_error(ieq("x1 <= 1/-2"), "line \"x1 <= 1/-2\": invalid denominator", fixed = TRUE)
   expect_error(ieq("x3 <= 1", valid = 1:4), NA)

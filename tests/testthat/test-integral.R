@@ -1,5 +1,4 @@
 test_that("integral points come in lexicographic order, the first coordinate slowest", {
-  skip_if_not(mode_available("V"))
   p <- integral_points(c("x1 >= 0", "x2 >= 0", "2 x1 + 3 x2 <= 6"), lower = 0, upper = 3)
   expect_s3_class(p, "tuvex_poi")
   expect_identical(p$conv, matrix(as.character(c(0, 0, 0, 1, 1, 2, 3, 0, 1, 2, 0, 1, 0, 0)), 7))
@@ -12,7 +11,6 @@ test_that("integral points come in lexicographic order, the first coordinate slo
 })
 
 test_that("a file's own bounds are used unless bounds are given", {
-  skip_if_not(mode_available("V"))
   local_workdir()
   write_input("b.ieq", "DIM = 2", "LOWER_BOUNDS", "0 0", "UPPER_BOUNDS", "1 2", "INEQUALITIES_SECTION",
               "x1 + x2 <= 1", "END")

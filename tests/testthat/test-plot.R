@@ -8,10 +8,8 @@ drawn <- function(expr) {
 }
 
 test_that("two-dimensional point sets and systems are drawn", {
-  skip_if_not(mode_available("Tpoi"))
-  skip_if_not(mode_available("Tieq"))
   pentagon <- poi(rbind(c(0, 0), c(2, 0), c(3, 2), c(1, 3), c(-1, 1), c(1, 1)))
-  expect_identical(withVisible(plot(pentagon)), list(value = pentagon, visible = FALSE))
+  drawn(expect_identical(withVisible(plot(pentagon)), list(value = pentagon, visible = FALSE)))
   calls <- vapply(drawn(plot(pentagon))[[1]], function(op) deparse(op[[2]][[1]])[1], "")
   expect_true(any(grepl("polygon", calls)))
   # an unbounded region is cut at the window

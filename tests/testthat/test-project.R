@@ -1,7 +1,6 @@
 triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
 
 test_that("projecting the triangle onto x2 gives 0 <= x2 <= 1", {
-  skip_if_not(mode_available("F"))
   p <- project(triangle, eliminate = 1)
   expect_s3_class(p, "tuvex_ieq")
   expect_identical(row_set(p$inequalities), row_set(rbind(c(0, -1, 0), c(0, 1, 1))))
@@ -10,7 +9,6 @@ test_that("projecting the triangle onto x2 gives 0 <= x2 <= 1", {
 })
 
 test_that("variables are eliminated in the order given, equations first", {
-  skip_if_not(mode_available("F"))
   box <- ieq(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1", "x3 >= 0", "x1 + x2 + x3 <= 2"))
   p <- project(box, c("x3", "x2"))
   # 0 <= x1 <= 1, and the elimination may keep rows it cannot tell redundant
@@ -24,7 +22,6 @@ test_that("variables are eliminated in the order given, equations first", {
 })
 
 test_that("a file's own elimination order is used unless `eliminate` is given", {
-  skip_if_not(mode_available("F"))
   local_workdir()
   write_input("t.ieq", "DIM = 2", "ELIMINATION_ORDER", "0 1", "INEQUALITIES_SECTION",
               "x1 >= 0", "x2 >= 0", "x1 + x2 <= 1", "END")

@@ -40,7 +40,6 @@ test_that("an inequality file comes back with equations and inequalities each so
 # sort_rows(), the R function of the mode.
 
 test_that("point sets and systems come back sorted, with the same rows", {
-  skip_if_not(mode_available("S"))
   p <- poi(rbind(c(2, 1), c(0, 3), c(1, 1)), cone = rbind(c(1, 0), c(0, 1)))
   s <- sort_rows(p)
   expect_s3_class(s, "tuvex_poi")
@@ -56,7 +55,6 @@ test_that("point sets and systems come back sorted, with the same rows", {
 })
 
 test_that("a file is sorted as written: fractions by their numerators", {
-  skip_if_not(mode_available("S"))
   local_workdir()
   write_input("m.poi", "DIM = 1", "CONV_SECTION", "2/8", "1/3", "CONE_SECTION", "1", "END")
   # the numerators 1 and 2 decide, not the values 1/3 and 1/4

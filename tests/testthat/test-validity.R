@@ -2,7 +2,6 @@ triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 
 test_that("valid_points keeps the points that satisfy the system", {
-  skip_if_not(mode_available("P"))
   kept <- valid_points(triangle, rbind(c(0, 0), c("1/2", "1/2"), c(1, 1), c(2, -1)))
   expect_s3_class(kept, "tuvex_poi")
   expect_identical(row_set(kept$conv), row_set(rbind(c(0, 0), c("1/2", "1/2"))))
@@ -16,7 +15,6 @@ test_that("valid_points keeps the points that satisfy the system", {
 })
 
 test_that("valid_inequalities keeps the rows every point satisfies, with incidence", {
-  skip_if_not(mode_available("I"))
   sys <- ieq(c("x1 >= 0", "x1 + x2 <= 1", "x2 <= 1", "x1 - x2 == 5"))
   kept <- valid_inequalities(sys, square, incidence = TRUE)
   expect_identical(kept$inequalities, sys$inequalities[c(1, 3), ])
@@ -27,7 +25,6 @@ test_that("valid_inequalities keeps the rows every point satisfies, with inciden
 })
 
 test_that("points_per_inequality lists the points violating and lying on each inequality", {
-  skip_if_not(mode_available("C"))
   per <- points_per_inequality(c("x1 + x2 <= 1", "x1 >= 0"), square)
   expect_s3_class(per, "tuvex_per_inequality")
   expect_identical(per$violated[[1]]$conv, matrix(c("1", "1"), 1))
@@ -39,8 +36,6 @@ test_that("points_per_inequality lists the points violating and lying on each in
 })
 
 test_that("the validity tools report the library's errors and wrong arguments", {
-  skip_if_not(mode_available("P"))
-  skip_if_not(mode_available("C"))
   expect_error(valid_points(triangle, rbind(c(0, 0, 0))), "dimensions in input files are different",
                fixed = TRUE)
   expect_error(points_per_inequality(ieq(equations = c(1, 1, 1)), square), "only inequalities are allowed",

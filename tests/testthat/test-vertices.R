@@ -3,7 +3,6 @@
 # of a system through its polar.
 
 test_that("the unit square's inequalities give its four corners", {
-  skip_if_not(mode_available("Tieq"))
   v <- vertices(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1"))
   expect_s3_class(v, "tuvex_poi")
   expect_identical(row_set(v$conv), row_set(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1))))
@@ -14,7 +13,6 @@ test_that("the unit square's inequalities give its four corners", {
 })
 
 test_that("rays, lines and equations come back exactly", {
-  skip_if_not(mode_available("Tieq"))
   q <- vertices(c("x1 >= 0", "x2 >= 0"))
   expect_identical(q$conv, matrix(c("0", "0"), 1))
   expect_identical(row_set(q$cone), row_set(rbind(c(1, 0), c(0, 1))))
@@ -30,7 +28,6 @@ test_that("rays, lines and equations come back exactly", {
 })
 
 test_that("incidence has a row per result point and a column per input inequality", {
-  skip_if_not(mode_available("Tieq"))
   sys <- ieq(c("x1 + x2 <= 3", "x1 >= 1", "x2 >= 1"), valid = c(1, 1))
   v <- vertices(sys, incidence = TRUE)
   a <- as.matrix(sys)
@@ -42,8 +39,6 @@ test_that("incidence has a row per result point and a column per input inequalit
 })
 
 test_that("vertices and facets are inverse on a polytope", {
-  skip_if_not(mode_available("Tieq"))
-  skip_if_not(mode_available("Tpoi"))
   octagon <- poi(rbind(c(3, 1), c(1, 3), c(-1, 3), c(-3, 1), c(-3, -1), c(-1, -3), c(1, -3), c(3, -1),
                        c(0, 0), c("1/2", "1/3")))
   v <- vertices(facets(octagon))
@@ -53,7 +48,6 @@ test_that("vertices and facets are inverse on a polytope", {
 })
 
 test_that("vertices() reports the library's failures and wrong arguments", {
-  skip_if_not(mode_available("Tieq"))
   expect_error(vertices(c("x1 >= 1", "x1 <= 2")), "no valid point known", fixed = TRUE)
   expect_error(vertices(ieq(c("x1 >= 1", "x1 <= 2"), valid = 5)), "input point not valid (inequalnum : 2)",
                fixed = TRUE)
