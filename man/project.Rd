@@ -19,7 +19,9 @@ project(x, eliminate)
 \details{
   The result is a system in all the variables of \code{x} whose coefficients
   for the eliminated variables are 0. The equations of \code{x} are used to
-  eliminate variables first; the equations left are part of the result.
+  eliminate variables first; the equations left are part of the result. The
+  elimination drops the combinations its index-set rule excludes, but may keep
+  inequalities that are redundant (implied by the others).
 }
 \value{
   An \code{\link{ieq}} object.
@@ -29,7 +31,7 @@ project(x, eliminate)
 triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
 project(triangle, eliminate = 1)
 
-cube <- ieq(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1", "x3 >= 0",
-              "x1 + x2 + x3 <= 2"))
-project(cube, c("x3", "x2"))
+solid <- ieq(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1", "x3 >= 0",
+               "x1 + x2 + x3 <= 2"))
+project(solid, c("x3", "x2"))
 }

@@ -71,3 +71,14 @@ run_cli <- function(...) {
 # The rows of a character matrix as a sorted set of strings, for comparing
 # results by meaning rather than by row order.
 row_set <- function(m) sort(apply(m, 1L, paste, collapse = " "))
+
+# Which points lie on the hyperplane of each inequality a.x <= b of a system
+# (rows) as the incidence matrices mean it: conv-points with a.x == b,
+# cone-points with a.r == 0; columns are the conv-points, then the
+# cone-points. Doubles are exact for the small values of the tests.
+on_hyperplane <- function(system, p) {
+  a <- as.matrix(system)
+  pts <- rbind(as.matrix(p, "conv"), as.matrix(p, "cone"))
+  rhs <- c(rep(1, nrow(p$conv)), rep(0, nrow(p$cone)))
+  t(apply(a, 1L, function(r) abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9))
+}

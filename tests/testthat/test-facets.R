@@ -1,12 +1,3 @@
-# Exact points of a point set on the hyperplane of each row [a | b]:
-# conv-points with a.x == b, cone-points with a.r == 0.
-on_hyperplane <- function(rows, p) {
-  a <- as.matrix(rows)
-  pts <- rbind(as.matrix(p, "conv"), as.matrix(p, "cone"))
-  rhs <- c(rep(1, nrow(p$conv)), rep(0, nrow(p$cone)))
-  t(apply(a, 1L, function(r) abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9))
-}
-
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 
 test_that("the unit square has four facets and no equation", {

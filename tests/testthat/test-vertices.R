@@ -30,12 +30,18 @@ test_that("rays, lines and equations come back exactly", {
 test_that("incidence has a row per result point and a column per input inequality", {
   sys <- ieq(c("x1 + x2 <= 3", "x1 >= 1", "x2 >= 1"), valid = c(1, 1))
   v <- vertices(sys, incidence = TRUE)
-  a <- as.matrix(sys)
-  pts <- as.matrix(v)
-  expect_identical(v$incidence, abs(pts %*% t(a[, 1:2]) - rep(1, nrow(pts)) %o% a[, 3]) < 1e-9)
-  # lines lie on every inequality's hyperplane direction
-  h <- vertices(ieq(rbind(c(-1, 0, 0), c(-1, 0, 1))), incidence = TRUE)
-  expect_identical(nrow(h$incidence), nrow(h$conv) + nrow(h$cone))
+  expect_identical(v$incidence, t(on_hyperplane(sys, v)))
+  # rows follow the points of the object: conv-points, then cone-points
+  ray <- ieq(c("x1 >= 0", "x1 <= 3", "x1 + x2 <= 5"))
+  v <- vertices(ray, incidence = TRUE)
+  expect_identical(v$cone, matrix(c("0", "-1"), 1))
+  expect_identical(v$incidence, t(on_hyperplane(ray, v)))
+  # a strip holds a line, two directions on every inequality's hyperplane
+  strip <- ieq(rbind(c(-1, 0, 0), c(1, 0, 3)))
+  v <- vertices(strip, incidence = TRUE)
+  expect_identical(row_set(v$cone), c("0 -1", "0 1"))
+  expect_identical(v$incidence, t(on_hyperplane(strip, v)))
+  expect_true(all(v$incidence[3:4, ]))
 })
 
 test_that("vertices and facets are inverse on a polytope", {
