@@ -187,4 +187,64 @@ context("fourier-motzkin elimination") {
             else CATCH_CHECK(bits == 0x5u);                // -x2 <= 0: the origin and (1, 0)
         }
     }
+
+    test_that("option o eliminates first the column with the fewest new rows, ties keep the order") {
+        // columns (l1, l2 | x | b); in l1 three pairs have opposite signs, in l2 one
+        std::vector<Row> rows = {{q(1), q(1), q(1), q(1)}, {q(-1), q(-1), q(0), q(0)},
+                                 {q(-1), q(0), q(-1), q(0)}, {q(-1), q(0), q(0), q(1)}};
+        load_rows(rows);
+        points = 6, equa = 0, option = OPT_o;
+        int idx[] = {0, 0};
+        LogCapture log;
+        std::string side = "tuvex-side-file-test.ieq";
+        std::remove(side.c_str());
+        fourier_motzkin(side.c_str(), 4, 4, 2, 1, idx, nullptr);
+        // the transposed input now holds column l2 in row 0
+        CATCH_CHECK((Row(ar2, ar2 + 4) == Row{q(1), q(-1), q(0), q(0)}));
+        std::string text = log.text();
+        // upper bound 4 rows + 1 pair; finite rows (non-negative in l1 and l2): the first row
+        CATCH_CHECK(text.find("|     2 |          5 |") != std::string::npos);
+        CATCH_CHECK(text.find("|      1 |\n|     1 |") != std::string::npos);
+        CATCH_CHECK(text.find("\nstoring finite inequalities in file " + side + "\n\n") != std::string::npos);
+        FILE *f = std::fopen(side.c_str(), "r");
+        CATCH_CHECK(f != nullptr);
+        if (f != nullptr) {
+            char line[64] = "";
+            CATCH_CHECK(std::fgets(line, sizeof line, f) != nullptr);
+            CATCH_CHECK(std::string(line) == "+x1 <= 1\n");
+            std::fclose(f);
+            std::remove(side.c_str());
+        }
+
+        // equal counts (one pair in each column): the first column stays
+        load_rows({{q(1), q(1), q(1), q(1)}, {q(-1), q(0), q(0), q(0)}, {q(0), q(-1), q(-1), q(0)},
+                   {q(0), q(0), q(0), q(1)}});
+        points = 6, equa = 0, option = OPT_o;
+        fourier_motzkin(nullptr, 4, 4, 2, 0, idx, nullptr);
+        CATCH_CHECK((Row(ar2, ar2 + 4) == Row{q(1), q(-1), q(0), q(0)}));
+        option = 0;
+    }
+}
+
+context("strong validity test") {
+    test_that("a dot every 50 inequalities") {
+        initialize();
+        dim = 1, points = 1, equa = 0, ineq = 120, blocks = 2;
+        nel_ar1 = 2;
+        ar1 = RATallo(nullptr, 0, nel_ar1);
+        ar1[1] = q(1);  // the conv-point 0
+        nel_ar3 = 2 * ineq;
+        ar3 = RATallo(nullptr, 0, nel_ar3);
+        for (int i = 0; i < ineq; i++) {
+            uint32_t *m;
+            allo_list(i, &m, blocks);
+            tuvex_list[i]->row = ar3 + 2 * i;
+            ar3[2 * i] = q(i % 2 == 0 ? 1 : -1);  // x1 <= 0 and -x1 <= 0 hold at 0
+        }
+        int idx[] = {0, 0}, width = 0;
+        LogCapture log;
+        red_test(idx, ar1, &width);
+        CATCH_CHECK(log.text() == "testing strong validity ...\n");
+        CATCH_CHECK((tuvex_list[119]->mark[0] == 1u && tuvex_list[0]->mark[1] == 0u));
+    }
 }

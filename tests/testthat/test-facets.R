@@ -184,7 +184,20 @@ test_that("option o appends the finite inequalities to <input>.ieq and logs the 
   expect_match(log, "\nstoring finite inequalities in file cube.poi.ieq\n\n| iter- |", fixed = TRUE)
   expect_match(log, "|      time |   #    |\n", fixed = TRUE)
   expect_match(log, "|--------|\n", fixed = TRUE)
-  expect_true(file.exists("cube.poi.ieq"))
+  expect_equal(readLines("cube.poi.ieq"), c("-x3 <= 0", "-x2 <= 0", "-x1 <= 0", "+x1 <= 1", "+x2 <= 1", "+x3 <= 1"))
+  # the finite count never decreases and ends at the number of facets
+  counts <- as.integer(sub(".*\\| *([0-9]+) \\|$", "\\1", grep("^\\| +[0-9]+ \\|.*\\| +[0-9]+ \\|$",
+                                                                  strsplit(log, "\n")[[1]], value = TRUE)))
+  counts <- tail(counts, 4)  # the elimination's lines (the Gauss table has no such column)
+  expect_false(is.unsorted(counts))
+  expect_equal(counts[4], 6L)
+
+  # vertex enumeration (store 0) prints the counts but writes no file
+  write_input("sq.ieq", "DIM=2", "INEQUALITIES_SECTION", "x1 <= 1", "x2 <= 1", "-x1 <= 0", "-x2 <= 0", "END")
+  tuvex_call("sq.ieq", "-To")
+  expect_match(last_call_log(), "|      time |   #    |\n", fixed = TRUE)
+  expect_false(grepl("storing finite", last_call_log(), fixed = TRUE))
+  expect_false(file.exists("sq.ieq.ieq"))
 })
 
 test_that("values beyond 32 bits under -Tl come back as exact decimal text", {
