@@ -18,15 +18,31 @@ for src in $(cd "$top" && ls src/*/*.cpp | grep -v '/r_' | grep -v '^src/tests/'
   objs+=("$obj")
 done
 clang++-14 $flags -fsanitize=fuzzer "$top/fuzz/fuzz_tuvex.cpp" "${objs[@]}" -o "$out/fuzz_tuvex"
-# seeds: every fixture under every option word (selector byte first)
+# seeds: every fixture under every transformation word (selector byte first),
+# and every pair of a system and a point file under every validity word
+files=("$top"/tests/testthat/fixtures/*.poi "$top"/tests/testthat/fixtures/*.ieq "$top"/inst/extdata/* "$top"/fuzz/seeds/*)
+byte() { printf "\\$(printf %03o "$1")"; }
 i=0
-for f in "$top"/tests/testthat/fixtures/*.poi "$top"/tests/testthat/fixtures/*.ieq "$top"/inst/extdata/*; do
+for f in "${files[@]}"; do
   [ -e "$f" ] || continue
-  for sel in 0 1 2 3 4 5 6 7 8 9 10 11; do
-    case "$f" in *.ieq) byte=$((sel | 128)) ;; *) byte=$sel ;; esac
-    { printf "\\$(printf %03o $byte)"; cat "$f"; } > "$out/corpus/seed-$i-$sel"
+  for sel in $(seq 0 12); do
+    case "$f" in *.ieq) b=$((sel | 128)) ;; *) b=$sel ;; esac
+    { byte $b; cat "$f"; } > "$out/corpus/seed-$i-$sel"
   done
   i=$((i + 1))
+done
+for s in "${files[@]}"; do
+  case "$s" in *.ieq) ;; *) continue ;; esac
+  { byte $((17 | 128)); cat "$s"; } > "$out/corpus/seed-$i-V"
+  i=$((i + 1))
+  for p in "${files[@]}"; do
+    case "$p" in *.poi) ;; *) continue ;; esac
+    for sel in 13 14 15 16; do
+      { byte $((sel | 128)); cat "$s"; byte 30; cat "$p"; } > "$out/corpus/seed-$i-$sel-ieq"
+      { byte $sel; cat "$p"; byte 30; cat "$s"; } > "$out/corpus/seed-$i-$sel-poi"
+    done
+    i=$((i + 1))
+  done
 done
 cd "$out/work"
 ln -sf /dev/null tuvex.log  # the log of every run goes nowhere
