@@ -1,0 +1,168 @@
+# Hostile input files through every mode that reads them: each gives a clean
+# R error naming the file and line (also the last line of the log), or the
+# result of a plain file that means the same.
+
+# Bytes of a file whose lines end in "\n" (eol chooses another ending).
+file_bytes <- function(lines, eol = "\n") charToRaw(paste0(paste0(lines, eol, collapse = "")))
+
+# Outcome of one call: the result, or "error: " and the message with the
+# file names replaced by placeholders (so plain and hostile variants compare).
+call_outcome <- function(file, option, file2 = NULL) {
+  value <- NULL
+  err <- tryCatch({ capture.output(value <- tuvex_call(file, option, file2)); NULL },
+                  error = conditionMessage)
+  if (is.null(err)) return(value)
+  for (name in c(file, file2)) err <- gsub(name, "<file>", err, fixed = TRUE)
+  paste("error:", err)
+}
+
+# The call of a mode on one file (NULL when the mode does not take the file's
+# kind), with a partner file of the other kind for the validity tools.
+mode_call <- function(mode, file) {
+  ieq <- endsWith(file, ".ieq")
+  switch(mode,
+         "-P" =, "-I" =, "-Iv" =, "-C" =
+           if (ieq) list(file, mode, "partner.poi") else list("partner.ieq", mode, file),
+         "-V" = if (ieq) list(file, mode, "partner.poi"),
+         "-D" = if (!ieq) list(file, mode),
+         "-F" = if (ieq) list(file, mode),
+         list(file, mode))
+}
+
+all_modes <- c("-R", "-S", "-D", "-T", "-Tv", "-Tl", "-F", "-P", "-I", "-Iv", "-C", "-V")
+
+# The modes built so far: a mode that is not built reports the command-line
+# error of the dispatch on a file it fits.
+built_modes <- function() {
+  write_input("probe.poi", "DIM=2", "CONV_SECTION", "0 0", "1 0", "0 1", "END")
+  write_input("probe.ieq", "DIM=2", "VALID", "0 0", "ELIMINATION_ORDER", "1 0", "LOWER_BOUNDS", "0 0",
+              "UPPER_BOUNDS", "1 1", "INEQUALITIES_SECTION", "-x1 <= 0", "-x2 <= 0", "x1 + x2 <= 1", "END")
+  built <- function(mode) {
+    out <- vapply(c("probe.poi", "probe.ieq"), function(f) {
+      args <- mode_call(mode, f)
+      if (is.null(args)) return(NA_character_)
+      args[[3]] <- if (length(args) == 3) sub("partner", "probe", args[[3]]) else NULL
+      args[[1]] <- sub("partner", "probe", args[[1]])
+      o <- do.call(call_outcome, args)
+      if (is.character(o)) o else "ok"
+    }, "")
+    !all(out %in% c(NA_character_, "error: invalid format of command line"))
+  }
+  Filter(built, all_modes)
+}
+
+test_that("hostile files give a clean error naming file and line, or the plain file's result", {
+  local_workdir()
+  write_input("partner.ieq", "DIM=2", "LOWER_BOUNDS", "0 0", "UPPER_BOUNDS", "2 2", "INEQUALITIES_SECTION",
+              "-x1 <= 0", "-x2 <= 0", "x1 + x2 <= 2", "END")
+  write_input("partner.poi", "DIM=2", "CONV_SECTION", "0 0", "2 0", "0 2", "1 1", "CONE_SECTION", "1 1", "END")
+  modes <- built_modes()
+  expect_true(all(c("-R", "-P", "-I", "-C", "-V") %in% modes))
+
+  square <- c("DIM=2", "CONV_SECTION", "0 0", "1 0", "0 1", "1 1", "END")
+  system <- c("DIM=2", "INEQUALITIES_SECTION", "-x1 <= 0", "-x2 <= 0", "x1 + x2 <= 1", "END")
+  rows <- 100000
+  many <- c("DIM=2", "CONV_SECTION", sprintf("%d %d", seq_len(rows) %% 7, seq_len(rows) %% 5), "END")
+  wide <- paste0("1 2", strrep(" ", 995))  # 998 characters before the newline
+  cases <- list(
+    # name, bytes, and the error message or the lines of the plain file meaning the same
+    list("e.poi", raw(0), error = "e.poi, line 1: invalid format"),
+    list("e.ieq", raw(0), error = "e.ieq, line 1: invalid format"),
+    list("g.poi", as.raw(c(0x7f, 0x45, 0x4c, 0x46, 0x02, 0x01, 0x01, 0x00, 0x0a, 0xff)),
+         error = "g.poi, line 1 : invalid format"),
+    list("g.ieq", as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)), error = "g.ieq, line 1 : dimension error"),
+    list("g.poi", as.raw(rep(c(0x31, 0x20), 3000)), error = "g.poi, line 1 : line too long "),
+    list("z.poi", file_bytes(c("DIM=0", "CONV_SECTION", "END")), error = "z.poi, line 1 : dimension error"),
+    list("n.ieq", file_bytes(c("DIM=-3", "INEQUALITIES_SECTION", "x1 <= 1", "END")),
+         error = "n.ieq, line 1 : dimension error"),
+    list("h.poi", file_bytes(c("DIM=2147483647", "CONV_SECTION", "1", "END")), error = "allocation of new space failed"),
+    list("h.ieq", file_bytes(c("DIM=4294967298", "INEQUALITIES_SECTION", "x1 <= 1", "END")),
+         error = "h.ieq, line 1 : number out of range"),
+    list("t.poi", file_bytes(c("DIM=2", "CONV_SECTION", paste(1:250, collapse = " "), "END")),
+         error = "t.poi, line 3 : dimension error"),
+    list("t.ieq", file_bytes(c("DIM=2", "VALID", "1 2 3", "INEQUALITIES_SECTION", "x1 <= 1", "END")),
+         error = "t.ieq, line 3 : dimension error"),
+    list("b.poi", file_bytes(c("DIM=2", "CONV_SECTION", "1 2", "4294967296 1", "END")),
+         error = "b.poi, line 4 : number out of range"),
+    list("b.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "x1 <= 1", "-2147483648 x2 <= 1", "END")),
+         error = "b.ieq, line 4 : number out of range"),
+    list("b.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "2147483647 x1 + 2147483647 x1 <= 1", "END")),
+         error = "Arithmetic overflow - try again with long integer arithmetic (`-l' option)"),
+    list("d.poi", file_bytes(c("DIM=2", "CONE_SECTION", "1 1/0", "END")), error = "d.poi, line 3 : invalid denominator"),
+    list("d.poi", file_bytes(c("DIM=2", "CONV_SECTION", "1/-3 1", "END")), error = "d.poi, line 3 : invalid denominator"),
+    list("d.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "x1 <= 2/0", "END")),
+         error = "d.ieq, line 3 : invalid denominator"),
+    list("d.ieq", file_bytes(c("DIM=2", "VALID", "1/-1 0", "INEQUALITIES_SECTION", "x1 <= 1", "END")),
+         error = "d.ieq, line 3 : invalid denominator"),
+    list("l.poi", file_bytes(c("DIM=2", "COMMENT", strrep("c", 998), "CONV_SECTION", wide, "0 0", "1 0", "END")),
+         same_as = c("DIM=2", "CONV_SECTION", "1 2", "0 0", "1 0", "END")),
+    list("l.poi", file_bytes(c("DIM=2", "CONV_SECTION", paste0(wide, " "), "END")), error = "l.poi, line 3 : line too long "),
+    list("l.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", paste0("x1 <= 1", strrep(" ", 992)), "END")),
+         error = "l.ieq, line 3 : line too long "),
+    list("c.poi", file_bytes(square, "\r\n"), same_as = square),
+    list("c.ieq", file_bytes(system, "\r\n"), same_as = system),
+    list("u.poi", c(file_bytes(c("DIM=2", "CONV_SECTION")), charToRaw("1 2"), as.raw(0), file_bytes(c(" 3", "END"))),
+         error = "u.poi, line 3 : invalid format"),
+    list("u.ieq", c(file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "x1 <= 1")), charToRaw("END"), as.raw(0), as.raw(10)),
+         error = "u.ieq, line 4 : invalid format"),
+    list("m.poi", file_bytes(square[-length(square)]), error = "m.poi, line 7: invalid format"),
+    list("m.ieq", file_bytes(system[-length(system)]), error = "m.ieq, line 6: invalid format"),
+    list("m.ieq", charToRaw("DIM=2\nINEQUALITIES_SECTION\nx1 <= 1\nEND"), error = "m.ieq, line 4: invalid format"),
+    list("%s%n%x.poi", file_bytes(square), same_as = square),
+    list("%s%n%x.ieq", file_bytes(c("DIM=2", "CONV_SECTION")), error = "%s%n%x.ieq, line 2 : invalid format"),
+    list("a file %d.poi", file_bytes(square), same_as = square),
+    list("a file %d.ieq", file_bytes(c(system[1:3], "x3 <= 1", "END")),
+         error = "a file %d.ieq, line 4 : only variable names x1,...,xdim allowed"),
+    list("k.poi", file_bytes(many), rows = rows, modes = c("-R", "-S", "-D", "-P", "-I", "-C"))
+  )
+  missing_name <- "%n%n%s missing.poi"
+  for (mode in modes) {
+    args <- mode_call(mode, missing_name)
+    if (!is.null(args)) expect_identical(do.call(call_outcome, args), "error: <file> : no such file", label = mode)
+  }
+  for (case in cases) {
+    name <- case[[1]]
+    label <- paste(name, "|", rawToChar(head(case[[2]][case[[2]] != 0], 40)))
+    for (mode in intersect(modes, if (is.null(case$modes)) all_modes else case$modes)) {
+      args <- mode_call(mode, name)
+      if (is.null(args)) next
+      if (!is.null(case$same_as)) {
+        plain <- sub("^.*\\.", "plain.", name)
+        write_input(plain, case$same_as)
+        plain_args <- args
+        plain_args[args == name] <- plain
+        expected <- do.call(call_outcome, plain_args)
+      }
+      writeBin(case[[2]], name)
+      got <- do.call(call_outcome, args)
+      if (!is.null(case$error)) {
+        expect_identical(got, paste("error:", gsub(name, "<file>", case$error, fixed = TRUE)), label = paste(mode, label))
+        expect_identical(last_log_line(), case$error, label = paste(mode, label))
+      } else if (!is.null(case$same_as)) {
+        expect_identical(got, expected, label = paste(mode, label))
+      } else {
+        expect_true(is.list(got), label = paste(mode, label))
+      }
+      if (mode == "-R" && !is.null(case$rows)) expect_identical(nrow(got[[4]]), as.integer(case$rows))
+    }
+  }
+})
+
+test_that("the file-based entry point refuses arguments R can hand it by mistake", {
+  local_workdir()
+  write_input("p.poi", "DIM=1", "CONV_SECTION", "0", "END")
+  write_input("s.ieq", "DIM=1", "INEQUALITIES_SECTION", "x1 <= 1", "END")
+  not_strings <- list(NULL, 1, 2L, TRUE, NA_character_, character(), "", factor("p.poi"), list("p.poi"),
+                      c(NA_character_, "p.poi"))
+  for (bad in not_strings) {
+    label <- deparse(bad)
+    expect_error(tuvex_call(bad, "-R"), "^file name must be a non-empty character string$", label = label)
+    if (!is.null(bad))  # a NULL second name selects the transformation driver
+      expect_error(tuvex_call("s.ieq", "-P", bad), "^second file name must be a non-empty character string$",
+                   label = label)
+    expect_error(tuvex_call("p.poi", bad), "^option word must be a non-empty character string$", label = label)
+  }
+  expect_false(file.exists("tuvex.log"))  # refused before the log is opened
+  # only the first element of a longer vector is used
+  expect_identical(tuvex_call(c("s.ieq", "x"), c("-P", NA), c("p.poi", "y")), tuvex_call("s.ieq", "-P", "p.poi"))
+})
