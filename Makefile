@@ -4,7 +4,7 @@ R ?= R
 RSCRIPT ?= Rscript
 LIB := $(CURDIR)/.lib
 
-.PHONY: run test check install clean cli sanitize fuzz bench
+.PHONY: run test check install clean cli sanitize fuzz bench valgrind
 
 install:
 	mkdir -p $(LIB)
@@ -25,6 +25,11 @@ test: cli
 # The whole test suite against a build with -fsanitize=address,undefined.
 sanitize:
 	tools/sanitize.sh
+
+# R under valgrind on calls of every mode; fails on a definitely lost block or
+# a memory error from the library.
+valgrind:
+	tools/valgrind.sh
 
 # libFuzzer over the reader and the file-based modes; FUZZ_SECONDS sets the budget.
 fuzz:

@@ -7,9 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/lib"
-git -C "$top" ls-files -z | (cd "$top" && xargs -0 cp --parents -t "$work/src")
-# uncommitted edits of tracked files count too
-git -C "$top" diff --name-only -z | (cd "$top" && xargs -0 -r cp --parents -t "$work/src")
+# the tree as it is: tracked files with their edits, and new files not ignored
+git -C "$top" ls-files -z --cached --others --exclude-standard | (cd "$top" && xargs -0 cp --parents -t "$work/src")
 R_MAKEVARS_USER="$top/tools/sanitize.mk" MAKEFLAGS=-j8 \
   R CMD INSTALL --no-test-load --library="$work/lib" "$work/src" >"$work/install.log" 2>&1 && grep -q -- -fsanitize=address "$work/install.log" ||
   { cat "$work/install.log"; exit 1; }

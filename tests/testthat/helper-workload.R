@@ -1,0 +1,39 @@
+# A workload of calls of every mode, for the memory tests and `make valgrind`.
+
+# Writes the inputs of a workload into the working directory and returns its
+# calls (argument lists of tuvex_call): every mode on a good file, and calls
+# that fail at different stages (options, dispatch, reader after `rows` rows,
+# arithmetic overflow, validity checks). `rows` sets the size of the inputs
+# (points; a quarter of it inequalities).
+mode_workload <- function(rows = 200) {
+  pts <- sprintf("%d %d %d", seq_len(rows) %% 11, seq_len(rows) %% 7, seq_len(rows) %% 5)
+  write_input("w.poi", "DIM=3", "CONV_SECTION", "0 0 0", "1 0 0", "0 1 0", "0 0 1", pts, "CONE_SECTION", "1 1 1",
+              "END")
+  write_input("w.ieq", "DIM=3", "VALID", "0 0 0", "ELIMINATION_ORDER", "1 0 2", "LOWER_BOUNDS", "-1 -1 -1",
+              "UPPER_BOUNDS", "3 3 3", "INEQUALITIES_SECTION", "-x1 <= 0", "-x2 <= 0", "-x3 <= 0",
+              "x1 + x2 + x3 <= 4", sprintf("x1 + %d x2 <= %d", seq_len(rows %/% 4), 4 * seq_len(rows %/% 4)), "END")
+  write_input("late.poi", "DIM=3", "CONV_SECTION", pts, "1 2", "END")
+  write_input("late.ieq", "DIM=3", "INEQUALITIES_SECTION", sprintf("x1 <= %d", seq_len(rows)), "x4 <= 1", "END")
+  write_input("flat.ieq", "DIM=2", "INEQUALITIES_SECTION", "x1 <= 1", "END")
+  write_input("over.ieq", "DIM=3", "INEQUALITIES_SECTION", "2147483647 x1 + 2147483647 x1 <= 1", "END")
+  write_input("eq.ieq", "DIM=3", "LOWER_BOUNDS", "1 0 0", "UPPER_BOUNDS", "0 1 1", "INEQUALITIES_SECTION",
+              "x1 == 1", "END")
+  good <- lapply(c("-R", "-S", "-D", "-Dl", "-T", "-Tv", "-Tl", "-To"), function(o) list("w.poi", o))
+  good <- c(good, lapply(c("-R", "-S", "-T", "-Tl", "-F", "-Fl"), function(o) list("w.ieq", o)),
+            lapply(c("-P", "-I", "-Iv", "-C", "-V"), function(o) list("w.ieq", o, "w.poi")))
+  failing <- list(list("w.poi", "-Q"), list("w.poi", "-TD"), list("w.txt", "-T"), list("w.poi", "-F"),
+                  list("missing.poi", "-T"), list("late.poi", "-T"), list("late.poi", "-D"),
+                  list("late.ieq", "-T"), list("late.ieq", "-S"), list("over.ieq", "-T"),
+                  list("late.ieq", "-P", "w.poi"), list("w.ieq", "-I", "late.poi"),
+                  list("flat.ieq", "-C", "w.poi"), list("eq.ieq", "-C", "w.poi"), list("eq.ieq", "-V", "x"),
+                  list("w.poi", "-V", "w.ieq"))
+  c(good, failing)
+}
+
+# Runs the calls of a workload, ignoring their results, errors and output.
+run_workload <- function(calls) {
+  for (args in calls) {
+    utils::capture.output(result <- try(do.call(tuvex_call, args), silent = TRUE))  # not printed
+  }
+  invisible(NULL)
+}
