@@ -21,7 +21,7 @@ as_source <- function(x, kind, arg, call) {
       tuvex_stop(call, "`", arg, "` must be ", kind_text(kind), ", not the .", suffix, " file ", x)
     if (!file.exists(x) || dir.exists(x))
       tuvex_stop(call, "`", arg, "`: file ", x, " does not exist")
-    return(list(path = normalizePath(x), kind = suffix, n = NA_integer_))
+    return(list(path = normalizePath(x), n = NA_integer_))
   }
   object_source(as_object(x, kind, arg, call), arg, call)
 }
@@ -34,7 +34,7 @@ object_source <- function(object, arg, call, sections = NULL) {
   if (!fits_32(values))
     tuvex_stop(call, "`", arg, "` holds values that do not fit in 32 bits, ",
                "beyond the range of the library's file reader")
-  list(object = object, kind = suffix, name = paste0(arg, ".", suffix),
+  list(object = object, name = paste0(arg, ".", suffix),
        lines = file_lines(object, sections),
        n = if (suffix == "poi") poi_dim(object) else ieq_dim(object))
 }
@@ -47,14 +47,15 @@ kind_text <- function(kind) {
 }
 
 # The object an input stands for: an object of the package as it is, a matrix
-# as conv-points (point sets) or as inequality rows [a | b] (systems), and for
-# systems a character vector as lines in the system's syntax.
+# as conv-points (point sets, and inputs of either kind) or as inequality
+# rows [a | b] (systems), and a character vector of lines in the system's
+# syntax as a system.
 as_object <- function(x, kind, arg, call) {
   if (inherits(x, "tuvex_poi") && kind != "ieq") return(x)
   if (inherits(x, "tuvex_ieq") && kind != "poi") return(x)
   if (inherits(x, c("tuvex_poi", "tuvex_ieq", "tuvex_dim")) || is.null(x) || is.list(x) && !is.data.frame(x))
     tuvex_stop(call, "`", arg, "` must be ", kind_text(kind))
-  if (kind == "ieq" && is_lines(x)) return(parse_system(x, NULL, call))
+  if (kind != "poi" && is_lines(x)) return(parse_system(x, NULL, call))
   m <- rational_matrix(x, arg, call)
   if (kind == "ieq") {
     if (ncol(m) < 2L)
@@ -80,8 +81,7 @@ tuvex_run <- function(options, sources, call) {
     unlink(dir, recursive = TRUE)
   })
   the$log <- ""
-  files <- vapply(seq_along(sources), function(i) {
-    s <- sources[[i]]
+  files <- vapply(sources, function(s) {
     if (!is.null(s$path)) return(s$path)
     writeLines(s$lines, s$name)
     s$name

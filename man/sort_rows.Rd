@@ -10,7 +10,8 @@ sort_rows(x)
 }
 \arguments{
   \item{x}{a \code{\link{poi}} or \code{\link{ieq}} object, a matrix of points,
-    or the name of a \file{.poi} or \file{.ieq} file.}
+    lines of a system such as \code{"x1 + x2 <= 1"}, or the name of a
+    \file{.poi} or \file{.ieq} file.}
 }
 \details{
   Cone-points and conv-points, equations and inequalities, are each sorted

@@ -60,5 +60,6 @@ test_that("ieq() names the argument or the line that is wrong", {
 test_that("errors of the grammar name the user's line", {
   expect_error(ieq(c("x1 <= 1", "x1 <= 1 <= 2")), "line \"x1 <= 1 <= 2\": invalid format", fixed = TRUE)
   expect_error(ieq("x1 <= 1/-2"), "line \"x1 <= 1/-2\": invalid denominator", fixed = TRUE)
+  expect_error(ieq("x1 <= 99999999999"), "line \"x1 <= 99999999999\": number out of range", fixed = TRUE)
   expect_error(ieq("x3 <= 1", valid = 1:4), NA)
 })

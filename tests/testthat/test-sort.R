@@ -52,6 +52,7 @@ test_that("point sets and systems come back sorted, with the same rows", {
   expect_identical(row_set(t$inequalities), row_set(sys$inequalities))
   expect_identical(t$equations, sys$equations)
   expect_identical(sort_rows(t), t)
+  expect_identical(sort_rows(c("x1 + x2 <= 4", "x1 >= 0", "x1 - x2 == 0", "x2 <= 3")), t)
 })
 
 test_that("a file is sorted as written: fractions by their numerators", {
