@@ -177,8 +177,9 @@ read_tuvex_poi <- function(path) {
 }
 
 # Output of cdd or lrs: the rows between "begin" and "end", with the
-# linearity line that marks equations (H) or lines (V). lrs may print rows
-# again after it restarts with wider arithmetic; the set keeps one of each.
+# linearity line that marks equations (H) or lines (V). When lrs restarts with
+# wider arithmetic it breaks off its block (no "end"), prints a new header and
+# "begin", and prints the rows again; the set keeps one of each.
 read_peer <- function(path) {
   lines <- trimws(readLines(path, warn = FALSE))
   kind <- if (any(lines == "H-representation")) "H" else if (any(lines == "V-representation")) "V" else stop("no representation in ", path)
@@ -193,7 +194,12 @@ read_peer <- function(path) {
       i <- i + 2  # skip the size line
       row <- 0
       while (i <= length(lines) && lines[i] != "end") {
-        if (nzchar(lines[i]) && !startsWith(lines[i], "*")) {
+        if (lines[i] == "begin") {
+          i <- i + 1  # a restart: skip the new size line, count rows anew
+          row <- 0
+        } else if (startsWith(lines[i], "linearity")) {
+          linear <- as.integer(strsplit(lines[i], "\\s+")[[1]][-(1:2)])
+        } else if (grepl("^[-+0-9]", lines[i])) {
           row <- row + 1
           tokens <- strsplit(lines[i], "\\s+")[[1]]
           keys <- c(keys, row_key(tokens, if (kind == "H") "ineq" else "point", row %in% linear))
