@@ -100,6 +100,97 @@ std::string decimal_of(lorat x) {
     return out;
 }
 
+// Machine-word paths. Most long values of an elimination stay far below
+// the capacity of the working form; when the numerator and the denominator
+// of every operand are below 2^63, the exact result is computed with 64- and
+// 128-bit integers instead. Results in lowest terms are unique, and such
+// operands can never reach the working form's overflow, so both paths give
+// the same slots and the same arena requests.
+
+// A long value with numerator and denominator below 2^63.
+struct Small {
+    uint64_t num, den;
+    bool neg;
+};
+
+// Reads a nonzero long slot into s when both magnitudes are below 2^63.
+inline bool read_small(int32_t header, uint32_t handle, Small *s) {
+    int nw = lrat_num_words(header), dw = lrat_den_words(header);
+    if (nw > 2 || dw > 2) return false;
+    const uint32_t *w = arena_words(handle);
+    if ((nw == 2 && w[1] >= 0x80000000u) || (dw == 2 && w[nw + 1] >= 0x80000000u)) return false;
+    s->num = nw == 2 ? (static_cast<uint64_t>(w[1]) << 32 | w[0]) : w[0];
+    s->den = dw == 2 ? (static_cast<uint64_t>(w[nw + 1]) << 32 | w[nw]) : w[nw];
+    s->neg = header < 0;
+    return true;
+}
+
+inline uint64_t gcd_u64(uint64_t a, uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int shift = __builtin_ctzll(a | b);
+    a >>= __builtin_ctzll(a);
+    do {
+        b >>= __builtin_ctzll(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+using u128 = unsigned __int128;
+
+// Words of a nonzero magnitude, least significant first; returns their count.
+inline int words_of(u128 x, uint32_t *w) {
+    int n = 0;
+    while (x != 0) {
+        w[n++] = static_cast<uint32_t>(x);
+        x >>= 32;
+    }
+    return n;
+}
+
+// Packs num / den (lowest terms, both nonzero) into out, as lorat_to_L_RAT does.
+void store_small(u128 num, u128 den, bool neg, RAT *out) {
+    uint32_t buf[8];
+    int nw = words_of(num, buf);
+    int dw = words_of(den, buf + nw);
+    int old = lrat_words(out->num);
+    uint32_t h = arena_resize(old > 0 ? lrat_handle(*out) : 0, old, nw + dw);
+    std::copy(buf, buf + nw + dw, arena_words(h));
+    out->num = lrat_header(nw, dw, neg);
+    out->den = static_cast<int32_t>(h);
+}
+
+void small_mul(const Small &a, const Small &b, RAT *out) {
+    uint64_t g1 = gcd_u64(a.num, b.den), g2 = gcd_u64(b.num, a.den);
+    store_small(static_cast<u128>(a.num / g1) * (b.num / g2), static_cast<u128>(a.den / g2) * (b.den / g1),
+                a.neg != b.neg, out);
+}
+
+// a + b, with b's sign flipped first when subtract is set.
+void small_add(const Small &a, Small b, bool subtract, RAT *out) {
+    if (subtract) b.neg = !b.neg;
+    using i128 = __int128;
+    if (a.den == b.den) {
+        i128 s = (a.neg ? -static_cast<i128>(a.num) : a.num) + (b.neg ? -static_cast<i128>(b.num) : b.num);
+        if (s == 0) return set_zero(out);
+        uint64_t m = static_cast<uint64_t>(s < 0 ? -s : s);  // below 2^64
+        uint64_t g = gcd_u64(m, a.den);
+        return store_small(m / g, a.den / g, s < 0, out);
+    }
+    // Knuth's addition: with g = gcd of the denominators, the sum is
+    // t / (a.den / g * b.den), whose common factors all divide g.
+    uint64_t g = gcd_u64(a.den, b.den);
+    uint64_t ad = a.den / g, bd = b.den / g;
+    i128 pa = static_cast<i128>(static_cast<u128>(a.num) * bd), pb = static_cast<i128>(static_cast<u128>(b.num) * ad);
+    i128 t = (a.neg ? -pa : pa) + (b.neg ? -pb : pb);
+    if (t == 0) return set_zero(out);
+    u128 m = static_cast<u128>(t < 0 ? -t : t);
+    uint64_t g2 = g == 1 ? 1 : gcd_u64(static_cast<uint64_t>(m % g), g);
+    store_small(m / g2, static_cast<u128>(ad) * (b.den / g2), t < 0, out);
+}
+
 }  // namespace
 
 void L_RAT_to_lorat(int32_t header, uint32_t words, lorat *pair) {
@@ -228,6 +319,9 @@ void long_sub(const lorat *a, const lorat *b, RAT *out) {
 void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0) return assign_words(out, b0, static_cast<uint32_t>(b1));
     if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
+    Small sa, sb;
+    if (read_small(a0, static_cast<uint32_t>(a1), &sa) && read_small(b0, static_cast<uint32_t>(b1), &sb))
+        return small_add(sa, sb, false, out);
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -237,6 +331,9 @@ void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0) return assign_words(out, -b0, static_cast<uint32_t>(b1));
     if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
+    Small sa, sb;
+    if (read_small(a0, static_cast<uint32_t>(a1), &sa) && read_small(b0, static_cast<uint32_t>(b1), &sb))
+        return small_add(sa, sb, true, out);
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -245,6 +342,9 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0 || b0 == 0) return set_zero(out);
+    Small sa, sb;
+    if (read_small(a0, static_cast<uint32_t>(a1), &sa) && read_small(b0, static_cast<uint32_t>(b1), &sb))
+        return small_mul(sa, sb, out);
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);

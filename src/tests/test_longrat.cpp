@@ -192,6 +192,46 @@ context("long rationals") {
         CATCH_CHECK((computed > 5000 && overflowed > 500));
     }
 
+    test_that("operands on both sides of 2^63 agree with the reference") {
+        // Values below 2^63 take the machine-word path, larger ones the
+        // working form; mixed operands, equal denominators and results of
+        // up to 128 bits cover the way between them.
+        initialize();
+        Source src(4242);
+        auto magnitude = [&](int bits) {
+            U256 a;
+            if (src.below(4) == 0) {  // all ones: 2^bits - 1
+                for (int i = 0; i < bits; i++) a = add(shl1(a), u256(1));
+                return a;
+            }
+            a = u256(1);
+            for (int i = 1; i < bits; i++) a = add(shl1(a), u256(src.below(2)));
+            return a;
+        };
+        const int sizes[] = {1, 2, 31, 32, 33, 62, 63, 64, 65};
+        auto some_bits = [&] { return sizes[src.below(9)]; };
+        bool ok = true;
+        for (int round = 0; round < 3000 && ok; round++) {
+            Frac a = reduced(magnitude(some_bits()), src.below(2) == 0, magnitude(some_bits()));
+            Frac b = reduced(magnitude(some_bits()), src.below(2) == 0, magnitude(some_bits()));
+            if (src.below(4) == 0 && gcd(b.num, a.den) == u256(1)) b.den = a.den;
+            if (src.below(10) == 0) b = a;
+            RAT sa = long_slot(a), sb = long_slot(b);
+            const char ops[] = {'+', '-', '*'};
+            for (char op : ops) {
+                rat_binop fn = op == '+' ? L_RAT_add : op == '-' ? L_RAT_sub : L_RAT_mul;
+                Frac want = op == '*' ? times(a, b) : exact_sum(a, b, op == '-');
+                RAT out{0, 0};
+                fn(sa.num, sa.den, sb.num, sb.den, &out);
+                bool valid = true;
+                ok = ok && long_value(out, &valid) == want && valid;
+                if (!ok) CATCH_INFO(text(a) << " " << op << " " << text(b) << " want " << text(want));
+            }
+            if (round % 500 == 499) initialize();
+        }
+        CATCH_CHECK(ok);
+    }
+
     test_that("packing trims and reuses blocks; total_size counts the arena") {
         initialize();
         long base = total_size;
