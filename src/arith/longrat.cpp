@@ -191,6 +191,65 @@ void small_add(const Small &a, Small b, bool subtract, RAT *out) {
     store_small(m / g2, static_cast<u128>(ad) * (b.den / g2), t < 0, out);
 }
 
+// Reads the magnitudes of a nonzero long slot of at most four words each.
+inline bool read_wide(int32_t header, uint32_t handle, u128 *num, u128 *den) {
+    int nw = lrat_num_words(header), dw = lrat_den_words(header);
+    if (nw > 4 || dw > 4) return false;
+    const uint32_t *w = arena_words(handle);
+    u128 x = 0, y = 0;
+    for (int i = nw - 1; i >= 0; i--) x = x << 32 | w[i];
+    for (int i = dw - 1; i >= 0; i--) y = y << 32 | w[nw + i];
+    *num = x;
+    *den = y;
+    return true;
+}
+
+inline int ctz128(u128 x) {
+    uint64_t low = static_cast<uint64_t>(x);
+    return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(x >> 64));
+}
+
+inline u128 gcd_u128(u128 a, u128 b) {
+    if ((a >> 64) == 0 && (b >> 64) == 0) return gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int shift = ctz128(a | b);
+    a >>= ctz128(a);
+    do {
+        b >>= ctz128(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+// Makes a row primitive with 128-bit integers when every nonzero entry has
+// magnitudes of at most four words; returns false, with nothing changed, otherwise.
+bool small_row_prim(RAT *in, RAT *out, int n) {
+    u128 gn = 0, gd = 0, num = 0, den = 0;
+    for (int i = 0; i < n; i++) {
+        if (in[i].num == 0) continue;
+        if (!read_wide(in[i].num, lrat_handle(in[i]), &num, &den)) return false;
+        if (gn != 1) gn = gcd_u128(gn, num);
+        if (gd != 1) gd = gcd_u128(gd, den);
+    }
+    if (gn > 1 || gd > 1) {
+        if (gn == 0) gn = 1;
+        if (gd == 0) gd = 1;
+        for (int i = 0; i < n; i++) {
+            if (in[i].num == 0) {
+                set_zero(&out[i]);
+                continue;
+            }
+            read_wide(in[i].num, lrat_handle(in[i]), &num, &den);
+            store_small(gn == 1 ? num : num / gn, gd == 1 ? den : den / gd, in[i].num < 0, &out[i]);
+        }
+    } else if (in != out) {
+        for (int i = 0; i < n; i++) L_RAT_assign(&out[i], &in[i]);
+    }
+    return true;
+}
+
 }  // namespace
 
 void L_RAT_to_lorat(int32_t header, uint32_t words, lorat *pair) {
@@ -362,9 +421,16 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
         L_RAT_to_lorat(factor->num, lrat_handle(*factor), f);
         lorat v[2] = {f[1], f[0]};
         v[1].sign = 0;
+        Small sf{}, sx{};
+        bool small_factor = read_small(factor->num, lrat_handle(*factor), &sf);
+        const Small sv = {sf.den, sf.num, false};
         for (int i = 0; i < n; i++) {
             if (in[i].num == 0) {
                 set_zero(&out[i]);
+                continue;
+            }
+            if (small_factor && read_small(in[i].num, lrat_handle(in[i]), &sx)) {
+                small_mul(sx, sv, &out[i]);
                 continue;
             }
             L_RAT_to_lorat(in[i].num, lrat_handle(in[i]), x);
@@ -372,6 +438,7 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
         }
         return;
     }
+    if (small_row_prim(in, out, n)) return;
     // Make the row primitive: multiply by gd / gn, the gcds of the
     // denominators and numerators. Every entry divides exactly, so the
     // division is done directly and each entry stays in lowest terms.

@@ -290,8 +290,10 @@ context("long rationals") {
                 int pick = src.below(10);
                 if (pick == 0) vals[i] = Frac();
                 else if (pick == 1) vals[i] = frac(src.below(2) ? 1 : -1, 1);
-                else vals[i] = reduced(mul(g, src.magnitude(1 + src.below(6))), src.below(2) == 0,
-                                       mul(h, src.magnitude(1 + src.below(5))));
+                // numerators up to 11 digits, on both sides of the four-word
+                // row path; products with a factor stay within 18 digits
+                else vals[i] = reduced(mul(g, src.magnitude(1 + src.below(7))), src.below(2) == 0,
+                                       mul(h, src.magnitude(1 + src.below(4))));
                 r[i] = long_slot(vals[i]);
             }
             int k = src.below(n);
