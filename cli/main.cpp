@@ -222,6 +222,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     tuvex::out_sink = to_stderr;
+    tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two

@@ -8,9 +8,10 @@ namespace tuvex {
 
 namespace {
 
-void stdout_sink(const char *text) { std::fputs(text, stdout); }
-void stderr_sink(const char *text) { std::fputs(text, stderr); }
-void stdout_flush() { std::fflush(stdout); }
+// Until a boundary installs its sinks (R's console, or the command-line
+// tool's streams), text for the two streams is dropped.
+void discard(const char *) {}
+void no_flush() {}
 
 void sink_vprintf(sink_fn sink, const char *format, va_list args) {
     va_list copy;
@@ -26,9 +27,9 @@ void sink_vprintf(sink_fn sink, const char *format, va_list args) {
 
 }  // namespace
 
-sink_fn out_sink = stdout_sink;
-sink_fn err_sink = stderr_sink;
-void (*flush_sink)() = stdout_flush;
+sink_fn out_sink = discard;
+sink_fn err_sink = discard;
+void (*flush_sink)() = no_flush;
 
 void out_printf(const char *format, ...) {
     va_list args;
