@@ -310,19 +310,23 @@ __attribute__((target("popcnt"))) int combine_instruction(int np, int nz, int k,
 __attribute__((target("popcnt"))) long long list_pairs_instruction(int limit) {
     return list_pairs<InstructionCount>(limit);
 }
-const bool has_popcount = __builtin_cpu_supports("popcnt");
+// Asked at first use, after the processor model has been read.
+bool has_popcount() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt") != 0);
+    return has;
+}
 #endif
 
 int combine(int np, int nz, int k, bool all_pairs, int nbw) {
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount) return combine_instruction(np, nz, k, all_pairs, nbw);
+    if (has_popcount()) return combine_instruction(np, nz, k, all_pairs, nbw);
 #endif
     return combine_by_width<PortableCount>(np, nz, k, all_pairs, nbw);
 }
 
 long long pair_list(int limit) {
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount) return list_pairs_instruction(limit);
+    if (has_popcount()) return list_pairs_instruction(limit);
 #endif
     return list_pairs<PortableCount>(limit);
 }
