@@ -22,6 +22,13 @@ test_that("fractional coordinates are ordered by numerators and returned as writ
   # numerators 1, 2, 3: 1/3 first, 2/6 kept unreduced
   expect_equal(res[[4]], matrix(c(1L, 2L, 3L)))
   expect_equal(res[[5]], matrix(c(3L, 6L, 4L)))
+
+  # Numerators order the rows, but a run of rows for the next key is one of
+  # equal values: 1/2 and 2/4 tie, so the second column decides (6 before 7).
+  write_input("r.poi", "DIM=2", "CONV_SECTION", "1/2 7", "2/4 6", "END")
+  res <- tuvex_call("r.poi", "-S")
+  expect_equal(res[[4]], matrix(c(2L, 6L, 1L, 7L), 2, byrow = TRUE))
+  expect_equal(res[[5]], matrix(c(4L, 1L, 2L, 1L), 2, byrow = TRUE))
 })
 
 test_that("an inequality file comes back with equations and inequalities each sorted", {
