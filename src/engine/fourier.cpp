@@ -424,8 +424,8 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     print_table_header();
 
     // The input as its transpose: row c of ar2 holds column c of all rows.
-    const int rl = R * L;
-    ar2 = RATallo(ar2, nel_ar2, 2 * rl);
+    const int rl = checked_count(int64_t(R) * L);
+    ar2 = RATallo(ar2, nel_ar2, checked_count(2 * int64_t(rl)));
     nel_ar2 = 2 * rl;
     for (int i = 0; i < R; i++)
         for (int c = 0; c < L; c++)
@@ -580,7 +580,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     // to a fresh array one block further on, so no block overwrites a row
     // still to be read.
     if (R + 1 < K) {
-        const int n = (ineq + 1) * K;
+        const int n = checked_count((int64_t(ineq) + 1) * K);
         RAT *moved = RATallo(nullptr, 0, n);
         for (int i = ineq - 1; i >= 0; i--) {
             RAT *src = tuvex_list[i]->row, *to = moved + static_cast<ptrdiff_t>(i + 1) * K;

@@ -92,8 +92,9 @@ void gauss(int flag, int rowl, int eqlen, int nvar, int neq, int *nrows, int *eq
         if (var_k >= 0) {
             // A finite equation: its coefficients go to the columns of their
             // variables, the variables eliminated earlier read 0.
-            ar4 = RATallo(ar4, nel_ar4, nel_ar4 + eqlen);
-            nel_ar4 += eqlen;
+            const int grown = checked_count(int64_t(nel_ar4) + eqlen);
+            ar4 = RATallo(ar4, nel_ar4, grown);
+            nel_ar4 = grown;
             RAT *e = ar4 + static_cast<ptrdiff_t>(found) * eqlen;
             int m = nvar - found, s = r - 1 - m;
             for (int i = 0; i < m; i++) RAT_assign(&e[idx[s + i]], &piv[s + i]);

@@ -21,7 +21,7 @@ void red_test(const int *idx, RAT *pts, int *width) {
     }
     *width = w;
     ar5 = RATallo(ar5, nel_ar5, 0);
-    nel_ar5 = 3 * w;
+    nel_ar5 = checked_count(3 * int64_t(w));
     ar5 = RATallo(nullptr, 0, nel_ar5);
     RAT *centre = ar5, *moved = ar5 + w;
     for (int i = 0; i < ineq; i++) {

@@ -108,7 +108,7 @@ bool origin_is_vertex(int width, const RAT *pts) {
     // Rank of the tight normals by elimination on copies in ar5, which the
     // precision switch converts with the other work arrays.
     ar5 = RATallo(ar5, nel_ar5, 0);
-    nel_ar5 = tight * w;
+    nel_ar5 = checked_count(int64_t(tight) * w);
     ar5 = RATallo(nullptr, 0, nel_ar5);
     for (int j = 0, t = 0; j < points; j++) {
         const RAT *p = pts + static_cast<ptrdiff_t>(j) * width;

@@ -1,5 +1,6 @@
 #include "engine/rowstore.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -51,6 +52,11 @@ void *block_resize(void *p, size_t old_bytes, size_t new_bytes) {
 }
 
 }  // namespace
+
+int checked_count(int64_t n) {
+    if (n < 0 || n > INT_MAX) msg("allocation of new space failed", "", 0);
+    return static_cast<int>(n);
+}
 
 RAT *RATallo(RAT *p, int old_count, int new_count) {
     if (new_count < 0 || old_count < 0) msg("allocation of new space failed", "", 0);
@@ -132,8 +138,9 @@ void reallocate(int n, RAT **wp) {
         auxs[i] = offset(tuvex_list[i]->aux);
     }
     ptrdiff_t w = offset(*wp);
-    ar3 = RATallo(ar3, nel_ar3, nel_ar3 + 100000);
-    nel_ar3 += 100000;
+    const int grown = checked_count(int64_t(nel_ar3) + 100000);
+    ar3 = RATallo(ar3, nel_ar3, grown);
+    nel_ar3 = grown;
     auto pointer = [](ptrdiff_t off) -> RAT * { return off < 0 ? nullptr : ar3 + off; };
     for (int i = 0; i < n; i++) {
         tuvex_list[i]->row = pointer(rows[i]);

@@ -24,6 +24,11 @@ RAT *RATallo(RAT *p, int old_count, int new_count);
 // are zero-filled, a grown tail is undefined).
 void *allo(void *p, size_t old_bytes, size_t new_bytes);
 
+// The count n (of slots, rows or bytes) as an int. A count beyond the int
+// range is more than the allocators can hand out: "allocation of new space
+// failed". Every size that is a product goes through it, computed in 64 bits.
+int checked_count(int64_t n);
+
 // Releases every block still held through RATallo and allo and clears the
 // work arrays: the start of every call, so that a failed call leaks nothing.
 // Memory that must outlive the next call's reset must not come from them.

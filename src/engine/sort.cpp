@@ -159,7 +159,7 @@ void sort(int intflag, int len, int lo, int hi) {
     size_t bytes = static_cast<size_t>(n + 1) * 11 * sizeof(int);
     int *keys = static_cast<int *>(allo(nullptr, 0, bytes));
     for (int r = 0; r < n; r++) {
-        int *middle = keys + r * 11 + 5;
+        int *middle = keys + static_cast<size_t>(r) * 11 + 5;
         const RAT *row = tuvex_list[lo + r]->row;
         for (int i = 0; i < len - 1; i++)
             if (row[i].den == 1 && row[i].num != 0 && row[i].num >= -5 && row[i].num <= 5) middle[row[i].num]++;

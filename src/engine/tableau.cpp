@@ -15,11 +15,11 @@ int *gentableau(RAT *pts, int from_points, int *width, int **idx_out) {
     }
     const int p = points;
     *width = pw;
-    const int w = dim + 1 + p;
+    const int w = checked_count(int64_t(dim) + 1 + p);
     // A fresh tableau, every slot 0/1: 2 (dim + 1) rows, the second half
     // serving Gaussian elimination as output rows.
     ar2 = RATallo(ar2, nel_ar2, 0);
-    nel_ar2 = (2 * dim + 2) * w;
+    nel_ar2 = checked_count((2 * int64_t(dim) + 2) * w);
     ar2 = RATallo(nullptr, 0, nel_ar2);
     for (int j = 0; j < p; j++) {
         const RAT *pt = pts + static_cast<ptrdiff_t>(j) * pw;

@@ -50,7 +50,7 @@ void projection_mode(const char *file) {
     }
     idx[n] = 0;
     ar2 = RATallo(ar2, nel_ar2, 0);
-    nel_ar2 = w * 2 * r;
+    nel_ar2 = checked_count(int64_t(w) * 2 * r);
     ar2 = RATallo(nullptr, 0, nel_ar2);
     for (int i = 0; i < r; i++) {
         const RAT *in = ar1 + static_cast<ptrdiff_t>(i) * (n + 2);

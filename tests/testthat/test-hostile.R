@@ -166,3 +166,40 @@ test_that("the file-based entry point refuses arguments R can hand it by mistake
   # only the first element of a longer vector is used
   expect_identical(tuvex_call(c("s.ieq", "x"), c("-P", NA), c("p.poi", "y")), tuvex_call("s.ieq", "-P", "p.poi"))
 })
+
+test_that("sizes beyond the int range or beyond memory end the call with the allocator's message", {
+  local_workdir()
+  # a vertex enumeration in 50000 variables needs a tableau of more than 2^31 slots
+  write_input("wide.ieq", "DIM=50000", "INEQUALITIES_SECTION", "x1 <= 1", "x2 >= 0", "END")
+  for (mode in c("-T", "-Tl")) expect_error(tuvex_call("wide.ieq", mode), "^allocation of new space failed$", label = mode)
+  expect_error(.Call("rConeReduction", matrix(c(1, 0), 2, 50000), matrix(0, 1, 50000), c(1L, 0L), PACKAGE = "rTuvex"),
+               "^allocation of new space failed$")
+  # the widest dimension the reader takes is read and sorted
+  n <- 2147481L
+  write_input("widest.ieq", sprintf("DIM=%d", n), "INEQUALITIES_SECTION", sprintf("x%d <= 1", n), "END")
+  for (mode in c("-R", "-S")) {
+    res <- tuvex_call("widest.ieq", mode)
+    expect_identical(dim(res[[6]]), c(1L, n + 1L), label = mode)
+    expect_identical(res[[6]][1, c(1, n, n + 1)], c(0L, 1L, 1L), label = mode)
+  }
+  rm(res)
+  gc()
+})
+
+test_that("a process short of memory gets an R error, not its end", {
+  skip_on_os(c("windows", "mac", "solaris"))
+  skip_if(Sys.which("bash") == "", "no bash")
+  # the sanitizer build reserves more address space than the limit allows
+  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "address space limit under AddressSanitizer")
+  local_workdir()
+  # 600 rows of 500002 slots: 2.4 GB, beyond an address space of 2 GB
+  write_input("rows.ieq", "DIM=500000", "INEQUALITIES_SECTION", sprintf("x1 <= %d", 1:600), "END")
+  script <- paste0('library(rTuvex); for (o in c("-R", "-T")) cat(tryCatch({ .Call("rTuvexInterface", ',
+                   '"rows.ieq", o, NULL, PACKAGE = "rTuvex"); "a result" }, error = conditionMessage), "\\n"); ',
+                   'cat("still running\\n")')
+  writeLines(script, "child.R")
+  rscript <- file.path(R.home("bin"), "Rscript")
+  out <- suppressWarnings(system2("bash", c("-c", shQuote(sprintf("ulimit -v 2000000 && %s child.R 2>&1",
+                                                                   shQuote(rscript)))), stdout = TRUE))
+  expect_identical(trimws(out), c("reallocation of space failed", "reallocation of space failed", "still running"))
+})
