@@ -44,6 +44,11 @@ for s in "${files[@]}"; do
     i=$((i + 1))
   done
 done
+# cone reduction: columns, generator rows, query rows, labels, cells (flags, value)
+printf '\022\001\004\002\000\001\001\001\000\001\000\001\000\000\000\000\000\000\000\001\000\001\000\000\000\002\000\003\002\004\000\001' \
+  > "$out/corpus/seed-cones-2d"
+printf '\022\002\005\003\003\001\001\001\001\000\001\000\001\000\001\000\000\000\000\000\000\000\001\000\000\000\000\000\001\000\000\000\000\000\001\000\377\000\377\000\377\000\005\000\005\000\005\001\177\377\377\377\000\000\000\000\000\000\000\000' \
+  > "$out/corpus/seed-cones-3d"
 cd "$out/work"
 ln -sf /dev/null tuvex.log  # the log of every run goes nowhere
 ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
