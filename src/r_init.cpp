@@ -1,5 +1,6 @@
 // The package's load hook: registers the .Call routines (and no other
-// symbol) and points the output sink at R's console.
+// symbol), points the output sink at R's console and lets R's interrupt stop
+// long calls.
 #include <R_ext/Rdynload.h>
 #include <R.h>
 
@@ -19,6 +20,12 @@ void r_out(const char *text) { Rprintf("%s", text); }
 void r_err(const char *text) { REprintf("%s", text); }
 void r_flush() { R_FlushConsole(); }
 
+// R_CheckUserInterrupt leaves through a long jump when an interrupt is
+// pending; inside R_ToplevelExec that jump only ends the top-level context,
+// which then reports FALSE, and no C++ frame is skipped.
+void check_user_interrupt(void *) { R_CheckUserInterrupt(); }
+bool r_interrupt_pending() { return R_ToplevelExec(check_user_interrupt, nullptr) == FALSE; }
+
 const R_CallMethodDef call_methods[] = {
     {"rTuvexInterface", reinterpret_cast<DL_FUNC>(&rTuvexInterface), 3},
     {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
@@ -34,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) void R_init_rTuvex(DllInfo *dl
     tuvex::out_sink = r_out;
     tuvex::err_sink = r_err;
     tuvex::flush_sink = r_flush;
+    tuvex::interrupt_pending = r_interrupt_pending;
     R_registerRoutines(dll, nullptr, call_methods, nullptr, nullptr);
     R_useDynamicSymbols(dll, FALSE);
     R_forceSymbols(dll, FALSE);

@@ -12,6 +12,7 @@
 #include "engine/rowstore.h"
 #include "engine/sort.h"
 #include "entry/log.h"
+#include "entry/output.h"
 #include "entry/state.h"
 
 namespace tuvex {
@@ -230,6 +231,7 @@ TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
     uint32_t *scratch_marks;
     allo_list(ineq, &scratch_marks, blocks);
     for (int p = 0; p < np; p++) {
+        check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
         for (int n = 0; n < nm; n++) {
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
@@ -466,6 +468,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     int k = 1, most = 0, stored = 0;
     totalineq = 0;
     for (itr = T; itr > 0; itr--) {
+        check_interrupt();
         const int t = T - itr;
         long long pairs = 0;
         bool chose = choice && nonneg && mp_state != 1 &&

@@ -8,6 +8,7 @@
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
+#include "entry/output.h"
 
 namespace tuvex {
 
@@ -81,6 +82,7 @@ void gauss(int flag, int rowl, int eqlen, int nvar, int neq, int *nrows, int *eq
     int nr = *nrows, r = rowl;
     int &found = *equa_out;
     for (itr = neq; itr > 0; itr--) {
+        check_interrupt();
         RAT *piv = tuvex_list[0]->row;
         int k = 0;
         while (k < r - 1 && piv[k].num == 0) k++;

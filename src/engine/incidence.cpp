@@ -5,6 +5,7 @@
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
+#include "entry/output.h"
 #include "entry/state.h"
 
 namespace tuvex {
@@ -28,6 +29,7 @@ void red_test(const int *idx, RAT *pts, int *width) {
         if (i % 50 == 0) {
             tuvex_log(".");
             flush_log();
+            check_interrupt();
         }
         list_el *el = tuvex_list[i];
         const RAT *row = el->row;

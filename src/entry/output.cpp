@@ -1,8 +1,11 @@
 #include "entry/output.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+#include "entry/log.h"
 
 namespace tuvex {
 
@@ -30,6 +33,17 @@ void sink_vprintf(sink_fn sink, const char *format, va_list args) {
 sink_fn out_sink = discard;
 sink_fn err_sink = discard;
 void (*flush_sink)() = no_flush;
+bool (*interrupt_pending)() = nullptr;
+
+void check_interrupt() {
+    if (interrupt_pending == nullptr) return;
+    using clock = std::chrono::steady_clock;
+    static clock::time_point last;
+    clock::time_point now = clock::now();
+    if (now - last < std::chrono::milliseconds(100)) return;
+    last = now;
+    if (interrupt_pending()) msg("interrupted by the user", "", 0);
+}
 
 void out_printf(const char *format, ...) {
     va_list args;

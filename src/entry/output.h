@@ -10,6 +10,14 @@ extern sink_fn out_sink;  // standard output
 extern sink_fn err_sink;  // standard error
 extern void (*flush_sink)();
 
+// Asks the host whether the user wants the call stopped (R's interrupt);
+// null where nothing interrupts a call (the command-line tool).
+extern bool (*interrupt_pending)();
+// Long loops of the engine call this: it asks the host at most every 0.1 s
+// and, when an interrupt is pending, ends the call with "interrupted by the
+// user", so that a computation that would run for hours can be stopped.
+void check_interrupt();
+
 // printf-style writers on the two sinks.
 void out_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void err_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));

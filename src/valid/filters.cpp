@@ -2,6 +2,7 @@
 
 #include "engine/rowstore.h"
 #include "entry/log.h"
+#include "entry/output.h"
 #include "entry/state.h"
 #include "rlists/lists.h"
 #include "valid/valid.h"
@@ -28,6 +29,7 @@ int valid_points(int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int
         if (p % 100 == 1) {
             tuvex_log(".");
             flush_log();
+            check_interrupt();
         }
         RAT *point = pts + static_cast<ptrdiff_t>(p) * prl;
         bool passes = true;
@@ -62,6 +64,7 @@ void valid_ieqs(int n, RAT *sys, int nsys, int *e, int *k, int srl, RAT *pts, in
         if (t % 100 == 0) {
             tuvex_log(".");
             flush_log();
+            check_interrupt();
         }
         RAT *row = sys + static_cast<ptrdiff_t>(t) * srl;
         bool holds = true;

@@ -48,6 +48,7 @@ void integ_rekurs(RAT *E, RAT *I, int depth, std::vector<int32_t> &valint) {
         if (reknum % 1000 == 0) {
             tuvex_log(".");
             flush_log();
+            check_interrupt();
         }
         reknum++;
         if (depth == eqdim) break;

@@ -203,3 +203,27 @@ test_that("a process short of memory gets an R error, not its end", {
                                                                    shQuote(rscript)))), stdout = TRUE))
   expect_identical(trimws(out), c("reallocation of space failed", "reallocation of space failed", "still running"))
 })
+
+test_that("R's interrupt stops a long call, and the session goes on", {
+  skip_on_os(c("windows", "mac", "solaris"))
+  skip_if(Sys.which("bash") == "", "no bash")
+  local_workdir()
+  # 8 * 10^9 integral points to visit: hours of work
+  write_input("box.ieq", "DIM=3", "LOWER_BOUNDS", "0 0 0", "UPPER_BOUNDS", "2000 2000 2000",
+              "INEQUALITIES_SECTION", "x1 + x2 + x3 <= 100000", "END")
+  writeLines(c('library(rTuvex)',
+               'invisible(file.create("started"))',
+               'r <- tryCatch(.Call("rTuvexInterface", "box.ieq", "-V", "x", PACKAGE = "rTuvex"), error = conditionMessage)',
+               'cat(r, "\\n")',
+               'r <- .Call("rTuvexInterface", "box.ieq", "-R", NULL, PACKAGE = "rTuvex")',
+               'cat("next call:", length(r), "\\n")'), "child.R")
+  # the interrupt (SIGINT, as Ctrl-C sends it) comes a second after the call began
+  script <- sprintf(paste('timeout 60 %s child.R & pid=$!',
+                          'for i in $(seq 300); do [ -e started ] && break; sleep 0.1; done',
+                          'sleep 1; kill -INT $pid; wait $pid', sep = "; "),
+                    shQuote(file.path(R.home("bin"), "Rscript")))
+  out <- suppressWarnings(system2("bash", c("-c", shQuote(script)), stdout = TRUE, stderr = TRUE))
+  out <- trimws(out)
+  expect_identical(out[nzchar(out)], c("interrupted by the user", "next call: 8"))
+  expect_true(grepl(".interrupted by the user\n", log_text(), fixed = TRUE))  # after the progress dots
+})
