@@ -16,7 +16,6 @@
 #include "cones/cones.h"
 #include "cones/convert.h"
 #include "entry/drivers.h"
-#include "entry/output.h"
 
 namespace {
 
@@ -82,14 +81,6 @@ void cone_input(const uint8_t *data, size_t size) {
 }
 
 }  // namespace
-
-// The modes' text on standard output and error is not what is tested: it
-// goes nowhere, so that the fuzzer's own report stays readable.
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    tuvex::out_sink = [](const char *) {};
-    tuvex::err_sink = [](const char *) {};
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
