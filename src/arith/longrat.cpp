@@ -100,30 +100,18 @@ std::string decimal_of(lorat x) {
     return out;
 }
 
-// Machine-word paths. Most long values of an elimination stay far below
-// the capacity of the working form; when the numerator and the denominator
-// of every operand are below 2^63, the exact result is computed with 64- and
-// 128-bit integers instead. Results in lowest terms are unique, and such
-// operands can never reach the working form's overflow, so both paths give
-// the same slots and the same arena requests.
+// Machine-word paths. Most long values of an elimination stay far below the
+// capacity of the working form, and for them the exact result is computed
+// with 64-, 128- and 256-bit integers instead:
+//   - "small": every numerator and denominator below 2^63;
+//   - "wide": every numerator and denominator of at most four words, when
+//     the working form would not overflow on the operation (its rules count
+//     base-4096 digits of the operands, see digits()).
+// Results in lowest terms are unique and the arena receives the same
+// requests, so every path gives the same slots; any other case, an
+// overflow included, takes the working form.
 
-// A long value with numerator and denominator below 2^63.
-struct Small {
-    uint64_t num, den;
-    bool neg;
-};
-
-// Reads a nonzero long slot into s when both magnitudes are below 2^63.
-inline bool read_small(int32_t header, uint32_t handle, Small *s) {
-    int nw = lrat_num_words(header), dw = lrat_den_words(header);
-    if (nw > 2 || dw > 2) return false;
-    const uint32_t *w = arena_words(handle);
-    if ((nw == 2 && w[1] >= 0x80000000u) || (dw == 2 && w[nw + 1] >= 0x80000000u)) return false;
-    s->num = nw == 2 ? (static_cast<uint64_t>(w[1]) << 32 | w[0]) : w[0];
-    s->den = dw == 2 ? (static_cast<uint64_t>(w[nw + 1]) << 32 | w[nw]) : w[nw];
-    s->neg = header < 0;
-    return true;
-}
+using u128 = unsigned __int128;
 
 inline uint64_t gcd_u64(uint64_t a, uint64_t b) {
     if (a == 0) return b;
@@ -138,81 +126,18 @@ inline uint64_t gcd_u64(uint64_t a, uint64_t b) {
     return a << shift;
 }
 
-using u128 = unsigned __int128;
-
-// Words of a nonzero magnitude, least significant first; returns their count.
-inline int words_of(u128 x, uint32_t *w) {
-    int n = 0;
-    while (x != 0) {
-        w[n++] = static_cast<uint32_t>(x);
-        x >>= 32;
-    }
-    return n;
-}
-
-// Packs num / den (lowest terms, both nonzero) into out, as lorat_to_L_RAT does.
-void store_small(u128 num, u128 den, bool neg, RAT *out) {
-    uint32_t buf[8];
-    int nw = words_of(num, buf);
-    int dw = words_of(den, buf + nw);
-    int old = lrat_words(out->num);
-    uint32_t h = arena_resize(old > 0 ? lrat_handle(*out) : 0, old, nw + dw);
-    std::copy(buf, buf + nw + dw, arena_words(h));
-    out->num = lrat_header(nw, dw, neg);
-    out->den = static_cast<int32_t>(h);
-}
-
-void small_mul(const Small &a, const Small &b, RAT *out) {
-    uint64_t g1 = gcd_u64(a.num, b.den), g2 = gcd_u64(b.num, a.den);
-    store_small(static_cast<u128>(a.num / g1) * (b.num / g2), static_cast<u128>(a.den / g2) * (b.den / g1),
-                a.neg != b.neg, out);
-}
-
-// a + b, with b's sign flipped first when subtract is set.
-void small_add(const Small &a, Small b, bool subtract, RAT *out) {
-    if (subtract) b.neg = !b.neg;
-    using i128 = __int128;
-    if (a.den == b.den) {
-        i128 s = (a.neg ? -static_cast<i128>(a.num) : a.num) + (b.neg ? -static_cast<i128>(b.num) : b.num);
-        if (s == 0) return set_zero(out);
-        uint64_t m = static_cast<uint64_t>(s < 0 ? -s : s);  // below 2^64
-        uint64_t g = gcd_u64(m, a.den);
-        return store_small(m / g, a.den / g, s < 0, out);
-    }
-    // Knuth's addition: with g = gcd of the denominators, the sum is
-    // t / (a.den / g * b.den), whose common factors all divide g.
-    uint64_t g = gcd_u64(a.den, b.den);
-    uint64_t ad = a.den / g, bd = b.den / g;
-    i128 pa = static_cast<i128>(static_cast<u128>(a.num) * bd), pb = static_cast<i128>(static_cast<u128>(b.num) * ad);
-    i128 t = (a.neg ? -pa : pa) + (b.neg ? -pb : pb);
-    if (t == 0) return set_zero(out);
-    u128 m = static_cast<u128>(t < 0 ? -t : t);
-    uint64_t g2 = g == 1 ? 1 : gcd_u64(static_cast<uint64_t>(m % g), g);
-    store_small(m / g2, static_cast<u128>(ad) * (b.den / g2), t < 0, out);
-}
-
-// Reads the magnitudes of a nonzero long slot of at most four words each.
-inline bool read_wide(int32_t header, uint32_t handle, u128 *num, u128 *den) {
-    int nw = lrat_num_words(header), dw = lrat_den_words(header);
-    if (nw > 4 || dw > 4) return false;
-    const uint32_t *w = arena_words(handle);
-    u128 x = 0, y = 0;
-    for (int i = nw - 1; i >= 0; i--) x = x << 32 | w[i];
-    for (int i = dw - 1; i >= 0; i--) y = y << 32 | w[nw + i];
-    *num = x;
-    *den = y;
-    return true;
-}
-
 inline int ctz128(u128 x) {
     uint64_t low = static_cast<uint64_t>(x);
     return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(x >> 64));
 }
 
 inline u128 gcd_u128(u128 a, u128 b) {
-    if ((a >> 64) == 0 && (b >> 64) == 0) return gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
     if (a == 0) return b;
     if (b == 0) return a;
+    bool a_short = (a >> 64) == 0, b_short = (b >> 64) == 0;
+    if (a_short && b_short) return gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
+    if (a_short) return gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b % a));
+    if (b_short) return gcd_u64(static_cast<uint64_t>(b), static_cast<uint64_t>(a % b));
     int shift = ctz128(a | b);
     a >>= ctz128(a);
     do {
@@ -223,15 +148,231 @@ inline u128 gcd_u128(u128 a, u128 b) {
     return a << shift;
 }
 
-// Makes a row primitive with 128-bit integers when every nonzero entry has
-// magnitudes of at most four words; returns false, with nothing changed, otherwise.
-bool small_row_prim(RAT *in, RAT *out, int n) {
-    u128 gn = 0, gd = 0, num = 0, den = 0;
+// A 256-bit magnitude.
+struct U256 {
+    u128 lo = 0, hi = 0;
+};
+
+inline bool is_zero(const U256 &x) { return x.lo == 0 && x.hi == 0; }
+
+inline U256 product(u128 a, u128 b) {
+    const u128 mask = ~static_cast<uint64_t>(0);
+    u128 a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    u128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    u128 mid = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+    U256 r;
+    r.lo = (p00 & mask) | (mid << 64);
+    r.hi = p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
+    return r;
+}
+
+inline int compare(const U256 &a, const U256 &b) {
+    if (a.hi != b.hi) return a.hi > b.hi ? 1 : -1;
+    if (a.lo != b.lo) return a.lo > b.lo ? 1 : -1;
+    return 0;
+}
+
+// a + b; false when the sum needs more than 256 bits.
+inline bool sum(const U256 &a, const U256 &b, U256 *out) {
+    u128 lo = a.lo + b.lo;
+    u128 carry = lo < a.lo ? 1 : 0;
+    u128 hi = a.hi + b.hi;
+    if (hi < a.hi) return false;
+    u128 top = hi + carry;
+    if (top < hi) return false;
+    out->lo = lo;
+    out->hi = top;
+    return true;
+}
+
+// a - b for a >= b.
+inline U256 difference(const U256 &a, const U256 &b) {
+    U256 r;
+    r.lo = a.lo - b.lo;
+    r.hi = a.hi - b.hi - (a.lo < b.lo ? 1 : 0);
+    return r;
+}
+
+inline uint64_t limb(const U256 &x, int i) {
+    return static_cast<uint64_t>(i < 2 ? x.lo >> (64 * i) : x.hi >> (64 * (i - 2)));
+}
+
+// x mod d and x / d for a divisor below 2^64.
+inline uint64_t remainder(const U256 &x, uint64_t d) {
+    u128 r = 0;
+    for (int i = 3; i >= 0; i--) r = ((r << 64) | limb(x, i)) % d;
+    return static_cast<uint64_t>(r);
+}
+
+inline U256 quotient(const U256 &x, uint64_t d) {
+    u128 r = 0;
+    uint64_t q[4];
+    for (int i = 3; i >= 0; i--) {
+        u128 cur = (r << 64) | limb(x, i);
+        q[i] = static_cast<uint64_t>(cur / d);
+        r = cur % d;
+    }
+    U256 out;
+    out.lo = static_cast<u128>(q[1]) << 64 | q[0];
+    out.hi = static_cast<u128>(q[3]) << 64 | q[2];
+    return out;
+}
+
+// Words of a nonzero magnitude, least significant first; returns their count.
+inline int words_of(const U256 &x, uint32_t *w) {
+    int n = 0;
+    for (u128 part : {x.lo, x.hi})
+        for (int k = 0; k < 4; k++, part >>= 32) w[n++] = static_cast<uint32_t>(part);
+    while (w[n - 1] == 0) n--;
+    return n;
+}
+
+// Packs num / den (lowest terms, both nonzero) into out, as lorat_to_L_RAT does.
+void store(const U256 &num, const U256 &den, bool neg, RAT *out) {
+    uint32_t buf[16];
+    int nw = words_of(num, buf);
+    int dw = words_of(den, buf + nw);
+    int old = lrat_words(out->num);
+    uint32_t h = arena_resize(old > 0 ? lrat_handle(*out) : 0, old, nw + dw);
+    std::copy(buf, buf + nw + dw, arena_words(h));
+    out->num = lrat_header(nw, dw, neg);
+    out->den = static_cast<int32_t>(h);
+}
+
+inline U256 wide(u128 x) {
+    U256 r;
+    r.lo = x;
+    return r;
+}
+
+// A nonzero long value with numerator and denominator of at most four words.
+struct Wide {
+    u128 num, den;
+    bool neg;
+};
+
+// Reads a nonzero long slot whose magnitudes have at most four words each.
+inline bool read_wide(int32_t header, uint32_t handle, Wide *x) {
+    int nw = lrat_num_words(header), dw = lrat_den_words(header);
+    if (nw > 4 || dw > 4) return false;
+    const uint32_t *w = arena_words(handle);
+    u128 n = 0, d = 0;
+    for (int i = nw - 1; i >= 0; i--) n = n << 32 | w[i];
+    for (int i = dw - 1; i >= 0; i--) d = d << 32 | w[nw + i];
+    x->num = n;
+    x->den = d;
+    x->neg = header < 0;
+    return true;
+}
+
+// Below 2^63 (two words, the top one below 2^31).
+inline bool is_small(const Wide &x) { return ((x.num | x.den) >> 63) == 0; }
+
+// Base-4096 digits of a magnitude, as the working form counts them.
+inline int digits(u128 x) {
+    int bits = 0;
+    if ((x >> 64) != 0) bits = 128 - __builtin_clzll(static_cast<uint64_t>(x >> 64));
+    else if (x != 0) bits = 64 - __builtin_clzll(static_cast<uint64_t>(x));
+    return (bits + 11) / 12;
+}
+
+// Whether the working form's product of magnitudes of these digit counts
+// would overflow (lmul).
+inline bool product_overflows(u128 a, u128 b) { return digits(a) + digits(b) > LORAT_MUL_DIGITS; }
+
+// a * b; false when the working form would overflow.
+bool wide_mul(const Wide &a, const Wide &b, RAT *out) {
+    if (is_small(a) && is_small(b)) {  // 64-bit gcds, one 128-bit product each
+        uint64_t g1 = gcd_u64(static_cast<uint64_t>(a.num), static_cast<uint64_t>(b.den));
+        uint64_t g2 = gcd_u64(static_cast<uint64_t>(b.num), static_cast<uint64_t>(a.den));
+        store(wide((a.num / g1) * (b.num / g2)), wide((a.den / g2) * (b.den / g1)), a.neg != b.neg, out);
+        return true;
+    }
+    if (product_overflows(a.num, b.num) || product_overflows(a.den, b.den)) return false;
+    u128 g1 = gcd_u128(a.num, b.den), g2 = gcd_u128(b.num, a.den);
+    store(product(a.num / g1, b.num / g2), product(a.den / g2, b.den / g1), a.neg != b.neg, out);
+    return true;
+}
+
+// a + b, or a - b when subtract is set; false when the working form would
+// overflow or the sum leaves the ranges handled here.
+bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
+    if (subtract) b.neg = !b.neg;
+    if (is_small(a) && is_small(b)) {  // the same steps in 64- and 128-bit integers
+        using i128 = __int128;
+        const uint64_t an = static_cast<uint64_t>(a.num), bn = static_cast<uint64_t>(b.num);
+        const uint64_t ad = static_cast<uint64_t>(a.den), bd = static_cast<uint64_t>(b.den);
+        const uint64_t g = ad == bd ? ad : gcd_u64(ad, bd);
+        const uint64_t fa = bd / g, fb = ad / g;  // 1 and 1 for equal denominators
+        i128 pa = static_cast<i128>(static_cast<u128>(an) * fa), pb = static_cast<i128>(static_cast<u128>(bn) * fb);
+        i128 t = (a.neg ? -pa : pa) + (b.neg ? -pb : pb);
+        if (t == 0) {
+            set_zero(out);
+            return true;
+        }
+        u128 m = static_cast<u128>(t < 0 ? -t : t);
+        uint64_t g2 = g == 1 ? 1 : gcd_u64(static_cast<uint64_t>(m % g), g);
+        store(wide(m / g2), wide(static_cast<u128>(fb) * (bd / g2)), t < 0, out);
+        return true;
+    }
+    if (a.den == b.den) {
+        // The working form's magnitude sum needs a 20-digit operand to
+        // overflow, which four words never reach.
+        u128 m;
+        bool neg = a.neg;
+        if (a.neg == b.neg) {
+            m = a.num + b.num;
+            if (m < a.num) return false;
+        } else if (a.num >= b.num) {
+            m = a.num - b.num;
+        } else {
+            m = b.num - a.num;
+            neg = b.neg;
+        }
+        if (m == 0) {
+            set_zero(out);
+            return true;
+        }
+        u128 g = gcd_u128(m, a.den);
+        store(wide(m / g), wide(a.den / g), neg, out);
+        return true;
+    }
+    if (product_overflows(a.den, b.num) || product_overflows(a.num, b.den) || product_overflows(a.den, b.den))
+        return false;
+    // Knuth's addition: with g the gcd of the denominators, the sum is
+    // t / (a.den / g * b.den), whose common factors all divide g.
+    u128 g = gcd_u128(a.den, b.den);
+    if ((g >> 64) != 0) return false;
+    const uint64_t g64 = static_cast<uint64_t>(g);
+    u128 ad = a.den / g, bd = b.den / g;
+    U256 pa = product(a.num, bd), pb = product(b.num, ad), t;
+    bool neg = a.neg;
+    if (a.neg == b.neg) {
+        if (!sum(pa, pb, &t)) return false;
+    } else {
+        int c = compare(pa, pb);
+        if (c == 0) {
+            set_zero(out);
+            return true;
+        }
+        t = c > 0 ? difference(pa, pb) : difference(pb, pa);
+        if (c < 0) neg = b.neg;
+    }
+    uint64_t g2 = g64 == 1 ? 1 : gcd_u64(remainder(t, g64), g64);
+    store(g2 == 1 ? t : quotient(t, g2), product(ad, b.den / g2), neg, out);
+    return true;
+}
+
+// Makes a row primitive when every nonzero entry has magnitudes of at most
+// four words; returns false, with nothing changed, otherwise.
+bool wide_row_prim(RAT *in, RAT *out, int n) {
+    u128 gn = 0, gd = 0;
+    Wide x{};
     for (int i = 0; i < n; i++) {
         if (in[i].num == 0) continue;
-        if (!read_wide(in[i].num, lrat_handle(in[i]), &num, &den)) return false;
-        if (gn != 1) gn = gcd_u128(gn, num);
-        if (gd != 1) gd = gcd_u128(gd, den);
+        if (!read_wide(in[i].num, lrat_handle(in[i]), &x)) return false;
+        if (gn != 1) gn = gcd_u128(gn, x.num);
+        if (gd != 1) gd = gcd_u128(gd, x.den);
     }
     if (gn > 1 || gd > 1) {
         if (gn == 0) gn = 1;
@@ -241,13 +382,18 @@ bool small_row_prim(RAT *in, RAT *out, int n) {
                 set_zero(&out[i]);
                 continue;
             }
-            read_wide(in[i].num, lrat_handle(in[i]), &num, &den);
-            store_small(gn == 1 ? num : num / gn, gd == 1 ? den : den / gd, in[i].num < 0, &out[i]);
+            read_wide(in[i].num, lrat_handle(in[i]), &x);
+            store(wide(gn == 1 ? x.num : x.num / gn), wide(gd == 1 ? x.den : x.den / gd), x.neg, &out[i]);
         }
     } else if (in != out) {
         for (int i = 0; i < n; i++) L_RAT_assign(&out[i], &in[i]);
     }
     return true;
+}
+
+// The operands of a binary operation when both have at most four words.
+inline bool read_operands(int32_t a0, int32_t a1, int32_t b0, int32_t b1, Wide *a, Wide *b) {
+    return read_wide(a0, static_cast<uint32_t>(a1), a) && read_wide(b0, static_cast<uint32_t>(b1), b);
 }
 
 }  // namespace
@@ -378,9 +524,8 @@ void long_sub(const lorat *a, const lorat *b, RAT *out) {
 void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0) return assign_words(out, b0, static_cast<uint32_t>(b1));
     if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
-    Small sa, sb;
-    if (read_small(a0, static_cast<uint32_t>(a1), &sa) && read_small(b0, static_cast<uint32_t>(b1), &sb))
-        return small_add(sa, sb, false, out);
+    Wide wa, wb;
+    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_add(wa, wb, false, out)) return;
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -390,9 +535,8 @@ void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0) return assign_words(out, -b0, static_cast<uint32_t>(b1));
     if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
-    Small sa, sb;
-    if (read_small(a0, static_cast<uint32_t>(a1), &sa) && read_small(b0, static_cast<uint32_t>(b1), &sb))
-        return small_add(sa, sb, true, out);
+    Wide wa, wb;
+    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_add(wa, wb, true, out)) return;
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -401,9 +545,8 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0 || b0 == 0) return set_zero(out);
-    Small sa, sb;
-    if (read_small(a0, static_cast<uint32_t>(a1), &sa) && read_small(b0, static_cast<uint32_t>(b1), &sb))
-        return small_mul(sa, sb, out);
+    Wide wa, wb;
+    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_mul(wa, wb, out)) return;
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -421,24 +564,22 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
         L_RAT_to_lorat(factor->num, lrat_handle(*factor), f);
         lorat v[2] = {f[1], f[0]};
         v[1].sign = 0;
-        Small sf{}, sx{};
-        bool small_factor = read_small(factor->num, lrat_handle(*factor), &sf);
-        const Small sv = {sf.den, sf.num, false};
+        Wide wf{}, wx{};
+        bool wide_factor = read_wide(factor->num, lrat_handle(*factor), &wf);
+        const Wide wv = {wf.den, wf.num, false};
         for (int i = 0; i < n; i++) {
             if (in[i].num == 0) {
                 set_zero(&out[i]);
                 continue;
             }
-            if (small_factor && read_small(in[i].num, lrat_handle(in[i]), &sx)) {
-                small_mul(sx, sv, &out[i]);
+            if (wide_factor && read_wide(in[i].num, lrat_handle(in[i]), &wx) && wide_mul(wx, wv, &out[i]))
                 continue;
-            }
             L_RAT_to_lorat(in[i].num, lrat_handle(in[i]), x);
             long_mul(x, v, &out[i]);
         }
         return;
     }
-    if (small_row_prim(in, out, n)) return;
+    if (wide_row_prim(in, out, n)) return;
     // Make the row primitive: multiply by gd / gn, the gcds of the
     // denominators and numerators. Every entry divides exactly, so the
     // division is done directly and each entry stays in lowest terms.

@@ -192,10 +192,11 @@ context("long rationals") {
         CATCH_CHECK((computed > 5000 && overflowed > 500));
     }
 
-    test_that("operands on both sides of 2^63 agree with the reference") {
-        // Values below 2^63 take the machine-word path, larger ones the
-        // working form; mixed operands, equal denominators and results of
-        // up to 128 bits cover the way between them.
+    test_that("operands on both sides of 2^63 and 2^128 agree with the reference") {
+        // Values below 2^63 and values of up to four words take machine-word
+        // paths, larger ones the working form; mixed operands, equal
+        // denominators and results of up to 256 bits cover the ways between
+        // them, and the overflows must come exactly where the working form's.
         initialize();
         Source src(4242);
         auto magnitude = [&](int bits) {
@@ -208,10 +209,11 @@ context("long rationals") {
             for (int i = 1; i < bits; i++) a = add(shl1(a), u256(src.below(2)));
             return a;
         };
-        const int sizes[] = {1, 2, 31, 32, 33, 62, 63, 64, 65};
-        auto some_bits = [&] { return sizes[src.below(9)]; };
+        const int sizes[] = {1, 2, 31, 32, 33, 62, 63, 64, 65, 96, 108, 109, 127, 128, 129};
+        auto some_bits = [&] { return sizes[src.below(15)]; };
         bool ok = true;
-        for (int round = 0; round < 3000 && ok; round++) {
+        int computed = 0, overflowed = 0;
+        for (int round = 0; round < 6000 && ok; round++) {
             Frac a = reduced(magnitude(some_bits()), src.below(2) == 0, magnitude(some_bits()));
             Frac b = reduced(magnitude(some_bits()), src.below(2) == 0, magnitude(some_bits()));
             if (src.below(4) == 0 && gcd(b.num, a.den) == u256(1)) b.den = a.den;
@@ -220,16 +222,23 @@ context("long rationals") {
             const char ops[] = {'+', '-', '*'};
             for (char op : ops) {
                 rat_binop fn = op == '+' ? L_RAT_add : op == '-' ? L_RAT_sub : L_RAT_mul;
+                if (op == '*' ? product_overflows(a, b) : sum_overflows(a, b, op == '-')) {
+                    ok = ok && throws_long_overflow(fn, sa, sb);
+                    overflowed++;
+                    continue;
+                }
                 Frac want = op == '*' ? times(a, b) : exact_sum(a, b, op == '-');
                 RAT out{0, 0};
                 fn(sa.num, sa.den, sb.num, sb.den, &out);
                 bool valid = true;
                 ok = ok && long_value(out, &valid) == want && valid;
+                computed++;
                 if (!ok) CATCH_INFO(text(a) << " " << op << " " << text(b) << " want " << text(want));
             }
             if (round % 500 == 499) initialize();
         }
         CATCH_CHECK(ok);
+        CATCH_CHECK((computed > 10000 && overflowed > 500));
     }
 
     test_that("packing trims and reuses blocks; total_size counts the arena") {
