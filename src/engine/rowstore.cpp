@@ -1,12 +1,17 @@
 #include "engine/rowstore.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "entry/log.h"
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
 
 namespace tuvex {
 
@@ -20,6 +25,21 @@ int blocks = 0;
 
 namespace {
 
+size_t physical_memory() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+    long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && page > 0) return static_cast<size_t>(pages) * static_cast<size_t>(page);
+#endif
+    return SIZE_MAX;  // unknown: no limit of our own
+}
+
+// Bytes held by the blocks of the allocators (total_size also counts the
+// word arena and is reset by the cone reduction).
+size_t held_bytes = 0;
+
+// True when growing the blocks held by `more` bytes stays within memory_limit.
+bool fits_memory(size_t more) { return more <= memory_limit && held_bytes <= memory_limit - more; }
+
 // Blocks currently held, with their sizes in bytes.
 std::unordered_map<void *, size_t> &live_blocks() {
     static std::unordered_map<void *, size_t> blocks_held;
@@ -32,26 +52,31 @@ void *block_resize(void *p, size_t old_bytes, size_t new_bytes) {
             live_blocks().erase(p);
             std::free(p);
             total_size -= static_cast<long>(old_bytes);
+            held_bytes -= old_bytes;
         }
         return old_bytes > 0 ? nullptr : p;
     }
     if (p != nullptr && old_bytes > 0) {
         if (old_bytes == new_bytes) return p;
-        void *q = std::realloc(p, new_bytes);
+        void *q = new_bytes < old_bytes || fits_memory(new_bytes - old_bytes) ? std::realloc(p, new_bytes) : nullptr;
         if (q == nullptr) msg("reallocation of space failed", "", 0);
         live_blocks().erase(p);
         live_blocks()[q] = new_bytes;
         total_size += static_cast<long>(new_bytes) - static_cast<long>(old_bytes);
+        held_bytes += new_bytes - old_bytes;
         return q;
     }
-    void *q = std::calloc(new_bytes, 1);
+    void *q = fits_memory(new_bytes) ? std::calloc(new_bytes, 1) : nullptr;
     if (q == nullptr) msg("allocation of new space failed", "", 0);
     live_blocks()[q] = new_bytes;
     total_size += static_cast<long>(new_bytes);
+    held_bytes += new_bytes;
     return q;
 }
 
 }  // namespace
+
+size_t memory_limit = physical_memory();
 
 int checked_count(int64_t n) {
     if (n < 0 || n > INT_MAX) msg("allocation of new space failed", "", 0);
@@ -74,6 +99,7 @@ void release_call_memory() {
         total_size -= static_cast<long>(entry.second);
     }
     live_blocks().clear();
+    held_bytes = 0;
     ar1 = ar2 = ar3 = ar4 = ar5 = ar6 = nullptr;
     nel_ar1 = nel_ar2 = nel_ar3 = nel_ar4 = nel_ar5 = nel_ar6 = 0;
 }

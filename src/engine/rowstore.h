@@ -17,6 +17,12 @@ extern int nel_ar1, nel_ar2, nel_ar3, nel_ar4, nel_ar5, nel_ar6;
 // Bytes currently obtained through RATallo and allo (and the word arena).
 extern long total_size;
 
+// Bytes RATallo and allo may hold at once: the machine's physical memory.
+// Their blocks are written as soon as they are obtained, so more than that
+// could only end in swapping or in the kernel killing the R process; a
+// request beyond it fails like one the system refuses.
+extern size_t memory_limit;
+
 // Allocates (p null or old_count 0), resizes or releases (new_count 0) an
 // array of RAT slots; slots old_count .. new_count-1 of the result are 0/1.
 RAT *RATallo(RAT *p, int old_count, int new_count);

@@ -1,6 +1,9 @@
 #include <testthat.h>
 
+#include <string>
+
 #include "engine/rowstore.h"
+#include "entry/log.h"
 #include "entry/state.h"
 
 using namespace tuvex;
@@ -27,6 +30,33 @@ context("row store") {
         CATCH_CHECK((q[0].num == 0 && q[0].den == 0 && q[2].den == 1));
         initialize();  // releases what a call left behind
         CATCH_CHECK(total_size == base);
+    }
+
+    test_that("requests beyond the memory limit fail like refused ones and change nothing") {
+        initialize();
+        long base = total_size;
+        size_t saved = memory_limit;
+        memory_limit = 1000;
+        RAT *p = RATallo(nullptr, 0, 100);  // 800 bytes
+        CATCH_CHECK_THROWS_AS(RATallo(p, 100, 200), failure);
+        CATCH_CHECK_THROWS_AS(RATallo(nullptr, 0, 50), failure);
+        CATCH_CHECK_THROWS_AS(allo(nullptr, 0, 201), failure);
+        CATCH_CHECK(total_size == base + 800);
+        CATCH_CHECK(static_cast<int *>(allo(nullptr, 0, 200)) != nullptr);  // exactly up to the limit
+        p = RATallo(p, 100, 10);  // shrinking is always possible
+        CATCH_CHECK(RATallo(nullptr, 0, 80) != nullptr);
+        memory_limit = saved;
+        initialize();
+        CATCH_CHECK(total_size == base);
+        std::string said;
+        memory_limit = 0;
+        try {
+            RATallo(nullptr, 0, 1);
+        } catch (const failure &e) {
+            said = e.what();
+        }
+        memory_limit = saved;
+        CATCH_CHECK(said == "allocation of new space failed");
     }
 
     test_that("allo_list grows in steps of 5000 and keeps mark words") {
