@@ -227,3 +227,46 @@ test_that("R's interrupt stops a long call, and the session goes on", {
   expect_identical(out[nzchar(out)], c("interrupted by the user", "next call: 8"))
   expect_true(grepl(".interrupted by the user\n", log_text(), fixed = TRUE))  # after the progress dots
 })
+
+test_that("the cone entry points refuse what R can hand them by mistake", {
+  g <- rbind(c(1, 1), c(0, 0), c(0, 1), c(1, 0))
+  q <- rbind(c(2, 3))
+  l <- c(1L, 0L, 0L, 0L)
+  ones <- matrix(1, 4, 2)
+  cones <- function(...) .Call("rConeReduction", ..., PACKAGE = "rTuvex")
+  cones_int <- function(...) .Call("rConeReductionINT", ..., PACKAGE = "rTuvex")
+  cases <- list(
+    list(quote(cones(NULL, q, l)), "generators must be a matrix (it has no dim attribute)"),
+    list(quote(cones(g, NULL, l)), "queries must be a matrix (it has no dim attribute)"),
+    list(quote(cones(as.data.frame(g), q, l)), "generators must be a matrix (it has no dim attribute)"),
+    list(quote(cones(matrix(as.list(g), 4), q, l)), "generators must be a double, integer or character matrix"),
+    list(quote(cones(g + 0i, q, l)), "generators must be a double, integer or character matrix"),
+    list(quote(cones(g, q, NULL)), "the labels must be an integer or numeric vector"),
+    list(quote(cones(g, q, l == 1)), "the labels must be an integer or numeric vector"),
+    list(quote(cones(g, q, factor(l))), "the labels must be an integer or numeric vector"),
+    list(quote(cones(g, q, as.list(l))), "the labels must be an integer or numeric vector"),
+    list(quote(cones(g, q, c(NaN, 0, 0, 0))), "label 1 is missing"),
+    list(quote(cones(matrix(Inf, 4, 2), q, l)),
+         "generators, row 1, column 1: the value times 1000 does not fit a 32-bit integer"),
+    list(quote(cones(matrix(NaN, 4, 2), q, l)), "generators, row 1, column 1: missing value"),
+    list(quote(cones(matrix(c("1", NA, "0", "1", "1", "1", "0", "0"), 4), q, l)),
+         "generators, row 2, column 1 (\"NA\"): not a rational p or p/q with 32-bit integers p and q > 0"),
+    list(quote(cones(matrix(c("1", "", "0", "1", "1", "1", "0", "0"), 4), q, l)),
+         "generators, row 2, column 1 (\"\"): not a rational p or p/q with 32-bit integers p and q > 0"),
+    list(quote(cones_int(NULL, NULL, NULL, NULL, NULL)), "generator numerators must be a matrix (it has no dim attribute)"),
+    list(quote(cones_int(g, ones, matrix("1", 1, 2), matrix(1, 1, 2), l)),
+         "query numerators must be a double or integer matrix"),
+    list(quote(cones_int(g, ones, q, matrix(NA, 1, 2), l)), "query denominators must be a double or integer matrix"),
+    list(quote(cones_int(g, ones, q, matrix(Inf, 1, 2), l)),
+         "query denominators, row 1, column 1: numerator or denominator does not fit a 32-bit integer"),
+    list(quote(cones_int(g, ones * 0, q, matrix(1, 1, 2), l)),
+         "generator denominators, row 1, column 1: the denominator must be positive"),
+    list(quote(cones_int(g, ones, q, matrix(1, 1, 2), l[1:2])),
+         "the labels must have at least 4 elements, one per generator row")
+  )
+  for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
+  # what is well-formed goes through: compact sequences, longer label vectors, doubles as labels
+  expect_identical(cones(g, q, c(1, 0, 0, 0, 5)), cones(g, q, l))
+  expect_identical(cones(g, q, 1:4), cones(g, q, c(1L, 2L, 3L, 4L)))
+  expect_identical(cones(g, matrix(0, 0, 2), l)[[1]], integer())
+})
