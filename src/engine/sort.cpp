@@ -1,5 +1,6 @@
 #include "engine/sort.h"
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -132,22 +133,30 @@ int (*key_of(int depth, bool *column))(const void *, const void *) {
 }  // namespace
 
 void sortrekurs(int lo, int hi, int depth) {
-    if (hi <= lo) return;
-    bool column;
-    std::qsort(&tuvex_list[lo], static_cast<size_t>(hi - lo + 1), sizeof(list_el *), key_of(depth, &column));
-    if (column && depth > rowlen + 9) return;
-    // Runs of rows equal in this key are sorted by the next key; comp is
-    // set again before every test since the recursion changes it.
-    int start = lo;
-    for (int i = lo + 1; i <= hi + 1; i++) {
-        if (i <= hi) {
-            key_of(depth, &column);
-            bool same = column ? rat_difference_sign(&tuvex_list[start]->row[comp], &tuvex_list[i]->row[comp]) == 0
-                               : ptrcompare(&tuvex_list[start], &tuvex_list[i]) == 0;
-            if (same) continue;
+    // Runs still to sort, as {lo, hi, depth}. A work list instead of nested
+    // calls: rows equal in many keys would nest as deep as a row is long and
+    // overflow the stack. The runs are disjoint, so their order does not
+    // matter; comp is set again before every test.
+    std::vector<std::array<int, 3>> todo{{lo, hi, depth}};
+    while (!todo.empty()) {
+        const auto [l, h, d] = todo.back();
+        todo.pop_back();
+        if (h <= l) continue;
+        bool column;
+        std::qsort(&tuvex_list[l], static_cast<size_t>(h - l + 1), sizeof(list_el *), key_of(d, &column));
+        if (column && d > rowlen + 9) continue;
+        // Runs of rows equal in this key are sorted by the next key.
+        int start = l;
+        for (int i = l + 1; i <= h + 1; i++) {
+            if (i <= h) {
+                key_of(d, &column);
+                bool same = column ? rat_difference_sign(&tuvex_list[start]->row[comp], &tuvex_list[i]->row[comp]) == 0
+                                   : ptrcompare(&tuvex_list[start], &tuvex_list[i]) == 0;
+                if (same) continue;
+            }
+            if (i - 1 > start) todo.push_back({start, i - 1, d + 1});
+            start = i;
         }
-        if (i - 1 > start) sortrekurs(start, i - 1, depth + 1);
-        start = i;
     }
 }
 

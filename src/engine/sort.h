@@ -13,8 +13,9 @@ int integer_rows(int len, int lo, int hi);
 // Sorts list elements lo .. hi-1 by the fixed key order (intflag: compare
 // numerators only, for integral rows).
 void sort(int intflag, int rowlen, int lo, int hi);
-// The recursive step on the inclusive range lo .. hi of the list, sorting by
-// the key of depth (right-hand side, count keys, then the columns).
+// Sorts the inclusive range lo .. hi of the list by the keys from depth on
+// (right-hand side, count keys, then the columns), each run of rows equal in
+// one key by the next.
 void sortrekurs(int lo, int hi, int depth);
 
 // Sort state (one sort at a time) and the comparators for qsort. The row

@@ -182,6 +182,10 @@ test_that("sizes beyond the int range or beyond memory end the call with the all
     expect_identical(dim(res[[6]]), c(1L, n + 1L), label = mode)
     expect_identical(res[[6]][1, c(1, n, n + 1)], c(0L, 1L, 1L), label = mode)
   }
+  # equal rows are compared key by key over the whole width
+  write_input("twins.ieq", "DIM=2000000", "INEQUALITIES_SECTION", "x1 <= 1", "x1 <= 1", "END")
+  res <- tuvex_call("twins.ieq", "-S")
+  expect_identical(dim(res[[6]]), c(2L, 2000001L))
   rm(res)
   gc()
 })
