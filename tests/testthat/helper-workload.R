@@ -3,7 +3,8 @@
 # Writes the inputs of a workload into the working directory and returns its
 # calls (argument lists of tuvex_call): every mode on a good file, and calls
 # that fail at different stages (options, dispatch, reader after `rows` rows,
-# arithmetic overflow, validity checks). `rows` sets the size of the inputs
+# arithmetic overflow, validity checks), and calls of the cone entry points
+# (functions). `rows` sets the size of the inputs
 # (points; a quarter of it inequalities).
 mode_workload <- function(rows = 200) {
   pts <- sprintf("%d %d %d", seq_len(rows) %% 11, seq_len(rows) %% 7, seq_len(rows) %% 5)
@@ -27,13 +28,23 @@ mode_workload <- function(rows = 200) {
                   list("late.ieq", "-P", "w.poi"), list("w.ieq", "-I", "late.poi"),
                   list("flat.ieq", "-C", "w.poi"), list("eq.ieq", "-C", "w.poi"), list("eq.ieq", "-V", "x"),
                   list("w.poi", "-V", "w.ieq"))
-  c(good, failing)
+  # the cone entry points: a classification, one whose cone ends in long values, refused input
+  g <- rbind(c(1, 1), c(0, 0), c(0, 1), c(1, 0), c(3, 2), c(7, 1), c(2, 9))
+  q <- rbind(c(2, 3), c(2, 0.5), c(5, 5), c(-1, 4))
+  l <- c(1L, 0L, 0L, 0L, 1L, 0L, 1L)
+  cones <- function(...) .Call("rConeReduction", ..., PACKAGE = "rTuvex")
+  big <- matrix(c("2147483647", "1", "0", "3", "0", "2", "-5", "1", "7/3"), 3)
+  cone_calls <- list(function() cones(g, q, l), function() cones(big, q[, c(1, 2, 1)], c(1L, 0L, 0L)),
+                     function() cones(g, q[, 1, drop = FALSE], l), function() cones(g, q, l[1:3]),
+                     function() cones(matrix(c("1", "x"), 1), q, 1L))
+  c(good, failing, cone_calls)
 }
 
 # Runs the calls of a workload, ignoring their results, errors and output.
 run_workload <- function(calls) {
   for (args in calls) {
-    utils::capture.output(result <- try(do.call(tuvex_call, args), silent = TRUE))  # not printed
+    run <- if (is.function(args)) args else function() do.call(tuvex_call, args)
+    utils::capture.output(result <- try(run(), silent = TRUE))  # not printed
   }
   invisible(NULL)
 }
