@@ -51,24 +51,24 @@ std::string format_message(const char *format, const char *text, int number) {
             out += *p;
             continue;
         }
-        const char *spec = p + 1;
-        if (*spec == '%') {
+        const char *conversion = p + 1;
+        if (*conversion == '%') {
             out += '%';
-            p = spec;
+            p = conversion;
             continue;
         }
         int width = 0;
-        while (std::isdigit(static_cast<unsigned char>(*spec))) width = width * 10 + (*spec++ - '0');
+        while (std::isdigit(static_cast<unsigned char>(*conversion))) width = width * 10 + (*conversion++ - '0');
         std::string field;
-        if (*spec == 's') field = text != nullptr ? text : "";
-        else if (*spec == 'i' || *spec == 'd') field = std::to_string(number);
+        if (*conversion == 's') field = text != nullptr ? text : "";
+        else if (*conversion == 'i' || *conversion == 'd') field = std::to_string(number);
         else {  // not a conversion of ours: keep it as written
             out += *p;
             continue;
         }
         if (static_cast<int>(field.size()) < width) out.append(width - field.size(), ' ');
         out += field;
-        p = spec;
+        p = conversion;
     }
     return out;
 }
