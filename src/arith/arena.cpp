@@ -38,6 +38,7 @@ uint32_t take_block(int words) {
     } catch (const std::bad_alloc &) {
         msg("allocation of new space failed", "", 0);
     }
+    arena_base = a.data();
     return static_cast<uint32_t>(h);
 }
 
@@ -48,6 +49,8 @@ void give_block(uint32_t h, int words) {
 }
 
 }  // namespace
+
+uint32_t *arena_base = arena().data();
 
 uint32_t arena_resize(uint32_t handle, int old_words, int new_words) {
     if (handle == 0) old_words = 0;
@@ -66,12 +69,12 @@ uint32_t arena_resize(uint32_t handle, int old_words, int new_words) {
     return h;
 }
 
-uint32_t *arena_words(uint32_t handle) { return arena().data() + handle; }
 
 void reset_word_arena() {
     auto &a = arena();
     a.assign(1, 0);
     a.shrink_to_fit();
+    arena_base = a.data();
     free_lists().clear();
     total_size -= arena_bytes;
     arena_bytes = 0;

@@ -12,8 +12,11 @@ namespace tuvex {
 // releases it and returns 0. The handle may change.
 uint32_t arena_resize(uint32_t handle, int old_words, int new_words);
 
+// Start of the arena's storage; moves when the arena grows.
+extern uint32_t *arena_base;
+
 // Address of the words of a block; valid until the next arena_resize.
-uint32_t *arena_words(uint32_t handle);
+inline uint32_t *arena_words(uint32_t handle) { return arena_base + handle; }
 
 // Releases every block (start of a call: no long value survives a call).
 void reset_word_arena();

@@ -1,6 +1,7 @@
 #include "arith/longrat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "arith/arena.h"
@@ -116,12 +117,14 @@ using u128 = unsigned __int128;
 inline uint64_t gcd_u64(uint64_t a, uint64_t b) {
     if (a == 0) return b;
     if (b == 0) return a;
+    if (a == 1 || b == 1) return 1;
     int shift = __builtin_ctzll(a | b);
     a >>= __builtin_ctzll(a);
     do {
         b >>= __builtin_ctzll(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
+        uint64_t low = a < b ? a : b;  // branch-free: min and difference
+        b = (a < b ? b : a) - low;
+        a = low;
     } while (b != 0);
     return a << shift;
 }
@@ -218,23 +221,33 @@ inline U256 quotient(const U256 &x, uint64_t d) {
     return out;
 }
 
-// Words of a nonzero magnitude, least significant first; returns their count.
-inline int words_of(const U256 &x, uint32_t *w) {
-    int n = 0;
-    for (u128 part : {x.lo, x.hi})
-        for (int k = 0; k < 4; k++, part >>= 32) w[n++] = static_cast<uint32_t>(part);
-    while (w[n - 1] == 0) n--;
-    return n;
+inline int bit_length(u128 x) {
+    uint64_t hi = static_cast<uint64_t>(x >> 64);
+    if (hi != 0) return 128 - __builtin_clzll(hi);
+    uint64_t lo = static_cast<uint64_t>(x);
+    return lo != 0 ? 64 - __builtin_clzll(lo) : 0;
+}
+
+// 32-bit words of a nonzero magnitude.
+inline int word_count(const U256 &x) { return x.hi != 0 ? 4 + (bit_length(x.hi) + 31) / 32 : (bit_length(x.lo) + 31) / 32; }
+
+// Writes the n lowest words of x, least significant first.
+inline void put_words(const U256 &x, int n, uint32_t *w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(w, &x, sizeof(uint32_t) * static_cast<size_t>(n));  // lo then hi: the words in order
+#else
+    for (int k = 0; k < n; k++) w[k] = static_cast<uint32_t>(k < 4 ? x.lo >> (32 * k) : x.hi >> (32 * (k - 4)));
+#endif
 }
 
 // Packs num / den (lowest terms, both nonzero) into out, as lorat_to_L_RAT does.
 void store(const U256 &num, const U256 &den, bool neg, RAT *out) {
-    uint32_t buf[16];
-    int nw = words_of(num, buf);
-    int dw = words_of(den, buf + nw);
+    int nw = word_count(num), dw = word_count(den);
     int old = lrat_words(out->num);
-    uint32_t h = arena_resize(old > 0 ? lrat_handle(*out) : 0, old, nw + dw);
-    std::copy(buf, buf + nw + dw, arena_words(h));
+    uint32_t h = old == nw + dw ? lrat_handle(*out) : arena_resize(old > 0 ? lrat_handle(*out) : 0, old, nw + dw);
+    uint32_t *w = arena_words(h);
+    put_words(num, nw, w);
+    put_words(den, dw, w + nw);
     out->num = lrat_header(nw, dw, neg);
     out->den = static_cast<int32_t>(h);
 }
@@ -269,12 +282,7 @@ inline bool read_wide(int32_t header, uint32_t handle, Wide *x) {
 inline bool is_small(const Wide &x) { return ((x.num | x.den) >> 63) == 0; }
 
 // Base-4096 digits of a magnitude, as the working form counts them.
-inline int digits(u128 x) {
-    int bits = 0;
-    if ((x >> 64) != 0) bits = 128 - __builtin_clzll(static_cast<uint64_t>(x >> 64));
-    else if (x != 0) bits = 64 - __builtin_clzll(static_cast<uint64_t>(x));
-    return (bits + 11) / 12;
-}
+inline int digits(u128 x) { return (bit_length(x) + 11) / 12; }
 
 // Whether the working form's product of magnitudes of these digit counts
 // would overflow (lmul).
@@ -283,9 +291,11 @@ inline bool product_overflows(u128 a, u128 b) { return digits(a) + digits(b) > L
 // a * b; false when the working form would overflow.
 bool wide_mul(const Wide &a, const Wide &b, RAT *out) {
     if (is_small(a) && is_small(b)) {  // 64-bit gcds, one 128-bit product each
-        uint64_t g1 = gcd_u64(static_cast<uint64_t>(a.num), static_cast<uint64_t>(b.den));
-        uint64_t g2 = gcd_u64(static_cast<uint64_t>(b.num), static_cast<uint64_t>(a.den));
-        store(wide((a.num / g1) * (b.num / g2)), wide((a.den / g2) * (b.den / g1)), a.neg != b.neg, out);
+        const uint64_t an = static_cast<uint64_t>(a.num), ad = static_cast<uint64_t>(a.den);
+        const uint64_t bn = static_cast<uint64_t>(b.num), bd = static_cast<uint64_t>(b.den);
+        uint64_t g1 = gcd_u64(an, bd), g2 = gcd_u64(bn, ad);
+        store(wide(static_cast<u128>(an / g1) * (bn / g2)), wide(static_cast<u128>(ad / g2) * (bd / g1)), a.neg != b.neg,
+              out);
         return true;
     }
     if (product_overflows(a.num, b.num) || product_overflows(a.den, b.den)) return false;
@@ -311,8 +321,11 @@ bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
             return true;
         }
         u128 m = static_cast<u128>(t < 0 ? -t : t);
-        uint64_t g2 = g == 1 ? 1 : gcd_u64(static_cast<uint64_t>(m % g), g);
-        store(wide(m / g2), wide(static_cast<u128>(fb) * (bd / g2)), t < 0, out);
+        const bool short_sum = (m >> 64) == 0;  // 64-bit divisions where they suffice
+        uint64_t g2 = 1;
+        if (g != 1) g2 = gcd_u64(short_sum ? static_cast<uint64_t>(m) % g : static_cast<uint64_t>(m % g), g);
+        u128 q = g2 == 1 ? m : short_sum ? static_cast<uint64_t>(m) / g2 : m / g2;
+        store(wide(q), wide(static_cast<u128>(fb) * (bd / g2)), t < 0, out);
         return true;
     }
     if (a.den == b.den) {
