@@ -159,7 +159,7 @@ extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels) {
             tuvex::reduce_cones(gen, g.rows, g.cols, qry, q.rows, q.cols, tuvex::labels(l, g.rows));
         }))
         Rf_error("%s", tuvex::r_error_text);
-    return tuvex::to_sexp(tuvex::IEQPOI);
+    return tuvex::result_sexp();
 }
 
 extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
@@ -174,7 +174,7 @@ extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP que
             tuvex::reduce_cones(gen, gd.rows, gd.cols, qry, qd.rows, qd.cols, tuvex::labels(l, gd.rows));
         }))
         Rf_error("%s", tuvex::r_error_text);
-    return tuvex::to_sexp(tuvex::IEQPOI);
+    return tuvex::result_sexp();
 }
 
 extern "C" SEXP getMaxINT() { return Rf_ScalarInteger(static_cast<int>(tuvex::MAXINT)); }

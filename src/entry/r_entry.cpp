@@ -53,5 +53,5 @@ extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2) {
         tuvex::close_log();
         Rf_error("%s", tuvex::r_error_text);
     }
-    return tuvex::to_sexp(tuvex::IEQPOI);
+    return tuvex::result_sexp();
 }

@@ -35,4 +35,10 @@ SEXP to_sexp(const Value &v) {
     return R_NilValue;
 }
 
+SEXP result_sexp() {
+    SEXP x = to_sexp(IEQPOI);
+    IEQPOI = Value::null();
+    return x;
+}
+
 }  // namespace tuvex

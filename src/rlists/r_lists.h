@@ -12,4 +12,9 @@ namespace tuvex {
 // A new, unprotected R object for v.
 SEXP to_sexp(const Value &v);
 
+// The result of the call, IEQPOI, as a new unprotected R object. The tree is
+// released once converted, so that a large result is not held a second time
+// until the next call.
+SEXP result_sexp();
+
 }  // namespace tuvex
