@@ -1,5 +1,6 @@
 #include "engine/fourier.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -494,7 +495,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
             int s = sign(el->row[0]);
             order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
         }
-        std::memcpy(tuvex_list, order_buf.data(), sizeof(list_el *) * static_cast<size_t>(ineq));
+        std::copy_n(order_buf.data(), ineq, tuvex_list);  // the list may be null when ineq is 0
 
         if (np > 0 && (nonneg || nm > 0)) k++;
         long long h = chose ? ineq + pairs

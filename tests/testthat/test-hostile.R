@@ -25,11 +25,11 @@ mode_call <- function(mode, file) {
            if (ieq) list(file, mode, "partner.poi") else list("partner.ieq", mode, file),
          "-V" = if (ieq) list(file, mode, "partner.poi"),
          "-D" = if (!ieq) list(file, mode),
-         "-F" = if (ieq) list(file, mode),
+         "-F" =, "-Fl" = if (ieq) list(file, mode),
          list(file, mode))
 }
 
-all_modes <- c("-R", "-S", "-D", "-T", "-Tv", "-Tl", "-F", "-P", "-I", "-Iv", "-C", "-V")
+all_modes <- c("-R", "-S", "-D", "-T", "-Tv", "-Tl", "-F", "-Fl", "-P", "-I", "-Iv", "-C", "-V")
 
 # The modes built so far: a mode that is not built reports the command-line
 # error of the dispatch on a file it fits.
@@ -113,7 +113,10 @@ test_that("hostile files give a clean error naming file and line, or the plain f
     list("a file %d.poi", file_bytes(square), same_as = square),
     list("a file %d.ieq", file_bytes(c(system[1:3], "x3 <= 1", "END")),
          error = "a file %d.ieq, line 4 : only variable names x1,...,xdim allowed"),
-    list("k.poi", file_bytes(many), rows = rows, modes = c("-R", "-S", "-D", "-P", "-I", "-C"))
+    list("k.poi", file_bytes(many), rows = rows, modes = c("-R", "-S", "-D", "-P", "-I", "-C")),
+    # a system without rows, its inequalities swallowed by a comment
+    list("o.ieq", file_bytes(c("DIM=2", "COMMENT x1 <= 1", "INEQUALITIES_SECTION", "x1 <= 1", "ELIMINATION_ORDER", "1 2",
+                               "END")), modes = c("-R", "-S", "-T", "-Tl", "-F", "-Fl"))
   )
   missing_name <- "%n%n%s missing.poi"
   for (mode in modes) {
@@ -273,4 +276,13 @@ test_that("the cone entry points refuse what R can hand them by mistake", {
   expect_identical(cones(g, q, c(1, 0, 0, 0, 5)), cones(g, q, l))
   expect_identical(cones(g, q, 1:4), cones(g, q, c(1L, 2L, 3L, 4L)))
   expect_identical(cones(g, matrix(0, 0, 2), l)[[1]], integer())
+})
+
+test_that("a system without rows is projected right after a cone reduction released the row list", {
+  local_workdir()
+  write_input("none.ieq", "DIM=2", "ELIMINATION_ORDER", "1 2", "INEQUALITIES_SECTION", "END")
+  for (mode in c("-F", "-Fl", "-T")) {
+    .Call("rConeReduction", rbind(c(1, 1), c(0, 0)), rbind(c(2, 2)), c(1L, 0L), PACKAGE = "rTuvex")
+    expect_type(tuvex_call("none.ieq", mode), "list")
+  }
 })
