@@ -280,9 +280,11 @@ test_that("the cone entry points refuse what R can hand them by mistake", {
 
 test_that("a system without rows is projected right after a cone reduction released the row list", {
   local_workdir()
-  write_input("none.ieq", "DIM=2", "ELIMINATION_ORDER", "1 2", "INEQUALITIES_SECTION", "END")
+  # found by the fuzzer: a COMMENT line of stray bytes swallows the inequalities
+  use_fixture("rowless.ieq")
   for (mode in c("-F", "-Fl", "-T")) {
     .Call("rConeReduction", rbind(c(1, 1), c(0, 0)), rbind(c(2, 2)), c(1L, 0L), PACKAGE = "rTuvex")
-    expect_type(tuvex_call("none.ieq", mode), "list")
+    res <- tuvex_call("rowless.ieq", mode)
+    expect_identical(res[[1]], if (mode == "-T") 1L else 0L, label = mode)
   }
 })
