@@ -4,7 +4,11 @@
 // at the first separator byte into the two files; the second file is of the
 // other kind, or of the same kind when bit 6 is set. The last word runs the
 // cone reduction on matrices decoded from the rest (see cone_input). Every
-// input must end in a result or a clean failure of the call.
+// input must end in a result or a clean failure of the call. A computation
+// that is merely long (a large box of integral points, Gauss in hundreds of
+// variables) is stopped after a few seconds through the interrupt check, as
+// a user would stop it; a loop that never reaches a check still times out.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +20,7 @@
 #include "cones/cones.h"
 #include "cones/convert.h"
 #include "entry/drivers.h"
+#include "entry/output.h"
 
 namespace {
 
@@ -40,6 +45,12 @@ const char *file_name(bool ieq, int which) {
                                             {"fuzz-input.ieq", "fuzz-other.ieq"}};
     return names[ieq ? 1 : 0][which];
 }
+
+// Start of the input being run, and the time after which it is interrupted.
+std::chrono::steady_clock::time_point input_start;
+constexpr std::chrono::seconds patience(5);
+
+bool user_gives_up() { return std::chrono::steady_clock::now() - input_start > patience; }
 
 // Reads the next byte, 0 after the end.
 struct Bytes {
@@ -84,6 +95,8 @@ void cone_input(const uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
+    input_start = std::chrono::steady_clock::now();
+    tuvex::interrupt_pending = user_gives_up;
     unsigned word = (data[0] & 0x3f) % n_words;
     bool first_ieq = (data[0] & 0x80) != 0;
     bool valid = word >= first_valid_word && word != cones_word;

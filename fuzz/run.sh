@@ -14,7 +14,10 @@ flags="-std=c++17 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 objs=()
 for src in $(cd "$top" && ls src/*/*.cpp | grep -v '/r_' | grep -v '^src/tests/'); do
   obj="$out/obj/$(echo "$src" | tr / _).o"
-  if [ ! -e "$obj" ] || [ "$top/$src" -nt "$obj" ]; then clang++-14 $flags -c "$top/$src" -o "$obj"; fi
+  # rebuilt when its source or any header is newer (headers hold inline code)
+  if [ ! -e "$obj" ] || [ "$top/$src" -nt "$obj" ] || [ -n "$(find "$top/src" -name '*.h' -newer "$obj" | head -1)" ]; then
+    clang++-14 $flags -c "$top/$src" -o "$obj"
+  fi
   objs+=("$obj")
 done
 clang++-14 $flags -fsanitize=fuzzer "$top/fuzz/fuzz_tuvex.cpp" "${objs[@]}" -o "$out/fuzz_tuvex"
