@@ -11,6 +11,7 @@
 namespace tuvex {
 
 char r_error_text[8192];
+bool call_running = false;
 
 void set_r_error_text(const char *text) {
     std::strncpy(r_error_text, text, sizeof(r_error_text) - 1);

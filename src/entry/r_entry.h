@@ -18,10 +18,24 @@ extern char r_error_text[8192];
 
 void set_r_error_text(const char *text);
 
+// True while a call runs. The library is not reentrant, and R code can run
+// during a call: the interrupt check lets R process its events, whose
+// handlers may call the library again.
+extern bool call_running;
+
 // Runs body(); returns true when it failed, with the text in r_error_text.
-// The caller then calls Rf_error("%s", r_error_text) in its own frame.
+// The caller then calls Rf_error("%s", r_error_text) in its own frame. A
+// call nested in a running one fails at once and leaves it untouched.
 template <typename Body>
 bool failed_call(Body body) {
+    if (call_running) {
+        set_r_error_text("the library is still running a call (calls cannot be nested)");
+        return true;
+    }
+    call_running = true;
+    struct Done {
+        ~Done() { call_running = false; }
+    } done;
     try {
         body();
         return false;
