@@ -141,14 +141,18 @@ inline u128 gcd_u128(u128 a, u128 b) {
     if (a_short && b_short) return gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
     if (a_short) return gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b % a));
     if (b_short) return gcd_u64(static_cast<uint64_t>(b), static_cast<uint64_t>(a % b));
+    // Binary steps in 128 bits until both fit 64 bits, then the 64-bit loop.
     int shift = ctz128(a | b);
     a >>= ctz128(a);
-    do {
+    for (;;) {
         b >>= ctz128(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
+        if (((a | b) >> 64) == 0)
+            return static_cast<u128>(gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b))) << shift;
+        u128 low = a < b ? a : b;
+        b = (a < b ? b : a) - low;
+        a = low;
+        if (b == 0) return a << shift;
+    }
 }
 
 // A 256-bit magnitude.
