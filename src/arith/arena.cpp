@@ -1,5 +1,6 @@
 #include "arith/arena.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -10,9 +11,17 @@ namespace tuvex {
 
 namespace {
 
-std::vector<uint32_t> &arena() {
-    static std::vector<uint32_t> words(1, 0);  // word 0 is never handed out
-    return words;
+// The arena is a list of pages of ARENA_PAGE_WORDS words; a block never
+// spans two pages, so a growing arena never moves or copies its words and
+// holds at most one partly used page.
+std::vector<std::unique_ptr<uint32_t[]>> &pages() {
+    static std::vector<std::unique_ptr<uint32_t[]>> list;
+    return list;
+}
+
+std::vector<uint32_t *> &page_table() {
+    static std::vector<uint32_t *> table;
+    return table;
 }
 
 // free_lists[k] holds the handles of released blocks of k words.
@@ -22,6 +31,27 @@ std::vector<std::vector<uint32_t>> &free_lists() {
 }
 
 long arena_bytes = 0;
+uint64_t next_word = 0;  // handle of the next fresh word
+
+// Adds a page (uninitialised: its memory is only touched when used).
+void add_page() {
+    uint32_t *page = new (std::nothrow) uint32_t[ARENA_PAGE_WORDS];
+    if (page == nullptr) msg("allocation of new space failed", "", 0);
+    try {
+        pages().emplace_back(page);
+        page_table().push_back(page);
+    } catch (const std::bad_alloc &) {
+        msg("allocation of new space failed", "", 0);
+    }
+    arena_pages = page_table().data();
+}
+
+// The first page, whose word 0 is never handed out (handle 0 means no block).
+void start_arena() {
+    add_page();
+    pages()[0][0] = 0;
+    next_word = 1;
+}
 
 uint32_t take_block(int words) {
     auto &lists = free_lists();
@@ -30,16 +60,14 @@ uint32_t take_block(int words) {
         lists[words].pop_back();
         return h;
     }
-    auto &a = arena();
-    size_t h = a.size();
-    if (h + static_cast<size_t>(words) > UINT32_MAX) msg("allocation of new space failed", "", 0);
-    try {
-        a.resize(h + static_cast<size_t>(words), 0);
-    } catch (const std::bad_alloc &) {
-        msg("allocation of new space failed", "", 0);
-    }
-    arena_base = a.data();
-    return static_cast<uint32_t>(h);
+    if (pages().empty()) start_arena();
+    uint64_t offset = next_word % ARENA_PAGE_WORDS;
+    if (offset + static_cast<uint64_t>(words) > ARENA_PAGE_WORDS) next_word += ARENA_PAGE_WORDS - offset;
+    if (next_word + static_cast<uint64_t>(words) > UINT32_MAX) msg("allocation of new space failed", "", 0);
+    while (next_word / ARENA_PAGE_WORDS >= pages().size()) add_page();
+    uint32_t h = static_cast<uint32_t>(next_word);
+    next_word += static_cast<uint64_t>(words);
+    return h;
 }
 
 void give_block(uint32_t h, int words) {
@@ -50,7 +78,7 @@ void give_block(uint32_t h, int words) {
 
 }  // namespace
 
-uint32_t *arena_base = arena().data();
+uint32_t **arena_pages = nullptr;
 
 uint32_t arena_resize(uint32_t handle, int old_words, int new_words) {
     if (handle == 0) old_words = 0;
@@ -58,9 +86,12 @@ uint32_t arena_resize(uint32_t handle, int old_words, int new_words) {
     uint32_t h = 0;
     if (new_words > 0) {
         h = take_block(new_words);
-        auto &a = arena();
         int keep = old_words < new_words ? old_words : new_words;
-        for (int i = 0; i < keep; i++) a[h + i] = a[handle + i];
+        if (keep > 0) {
+            const uint32_t *from = arena_words(handle);
+            uint32_t *to = arena_words(h);
+            for (int i = 0; i < keep; i++) to[i] = from[i];
+        }
     }
     if (old_words > 0) give_block(handle, old_words);
     long delta = 4L * (new_words - old_words);
@@ -69,12 +100,13 @@ uint32_t arena_resize(uint32_t handle, int old_words, int new_words) {
     return h;
 }
 
-
 void reset_word_arena() {
-    auto &a = arena();
-    a.assign(1, 0);
-    a.shrink_to_fit();
-    arena_base = a.data();
+    pages().clear();
+    pages().shrink_to_fit();
+    page_table().clear();
+    page_table().shrink_to_fit();
+    arena_pages = nullptr;
+    next_word = 0;
     free_lists().clear();
     total_size -= arena_bytes;
     arena_bytes = 0;
