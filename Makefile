@@ -52,8 +52,12 @@ build/cli/%.o: src/%.cpp
 	@mkdir -p $(dir $@)
 	$(CXX) $(CLI_CXXFLAGS) -MMD -MP -Isrc -c $< -o $@
 
+# The C++ runtime is linked in: the tool needs no shared libstdc++ at run
+# time and maps only the parts it uses.
+CLI_LDFLAGS ?= -static-libstdc++ -static-libgcc
+
 build/cli/tuvex: $(ENGINE_OBJECTS) build/cli/main.o
-	$(CXX) $(CLI_CXXFLAGS) -o $@ $^
+	$(CXX) $(CLI_CXXFLAGS) $(CLI_LDFLAGS) -o $@ $^
 
 build/cli/main.o: cli/main.cpp
 	@mkdir -p $(dir $@)
