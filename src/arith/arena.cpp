@@ -101,12 +101,16 @@ uint32_t arena_resize(uint32_t handle, int old_words, int new_words) {
 }
 
 void reset_word_arena() {
-    pages().clear();
-    pages().shrink_to_fit();
-    page_table().clear();
-    page_table().shrink_to_fit();
-    arena_pages = nullptr;
-    next_word = 0;
+    // The first page stays for the next call (calls that use long arithmetic
+    // at all mostly fit in it); the others are released.
+    if (pages().size() > 1) {
+        pages().resize(1);
+        pages().shrink_to_fit();
+        page_table().resize(1);
+        page_table().shrink_to_fit();
+        arena_pages = page_table().data();
+    }
+    if (!pages().empty()) next_word = 1;
     free_lists().clear();
     total_size -= arena_bytes;
     arena_bytes = 0;

@@ -14,7 +14,7 @@ namespace tuvex {
 uint32_t arena_resize(uint32_t handle, int old_words, int new_words);
 
 // Words per arena page; a handle is a page number times this plus an offset.
-constexpr uint32_t ARENA_PAGE_WORDS = 1u << 16;
+constexpr uint32_t ARENA_PAGE_WORDS = 1u << 14;
 
 // The arena's pages (null before the first block).
 extern uint32_t **arena_pages;
@@ -24,7 +24,8 @@ inline uint32_t *arena_words(uint32_t handle) {
     return arena_pages[handle / ARENA_PAGE_WORDS] + handle % ARENA_PAGE_WORDS;
 }
 
-// Releases every block (start of a call: no long value survives a call).
+// Releases every block (start of a call: no long value survives a call) and
+// every page but the first.
 void reset_word_arena();
 
 }  // namespace tuvex
