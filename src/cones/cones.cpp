@@ -11,6 +11,7 @@
 #include "engine/sort.h"
 #include "engine/tableau.h"
 #include "entry/log.h"
+#include "entry/output.h"
 #include "entry/state.h"
 
 namespace tuvex {
@@ -291,6 +292,7 @@ void coneReduction(const RAT *generators, const int genShape[2], const RAT *quer
     for (int c = 0; c < k; c++) rows[c] = ineqs[c].data();
     out = Cone_reduction();
     for (int q = 0; q < m; q++) {
+        check_interrupt();
         const RAT *y = queries + static_cast<size_t>(q) * d;
         int cone = -1;
         bool inside = testPointInUnionOfPolyCones(rows.data(), apex.data(), counts.data(), k, y, d, &cone);
