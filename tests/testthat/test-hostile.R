@@ -3,7 +3,7 @@
 # result of a plain file that means the same.
 
 # Bytes of a file whose lines end in "\n" (eol chooses another ending).
-file_bytes <- function(lines, eol = "\n") charToRaw(paste0(paste0(lines, eol, collapse = "")))
+file_bytes <- function(lines, eol = "\n") charToRaw(paste0(lines, eol, collapse = ""))
 
 # Outcome of one call: the result, or "error: " and the message with the
 # file names replaced by placeholders (so plain and hostile variants compare).
@@ -31,33 +31,11 @@ mode_call <- function(mode, file) {
 
 all_modes <- c("-R", "-S", "-D", "-T", "-Tv", "-Tl", "-F", "-Fl", "-P", "-I", "-Iv", "-C", "-V")
 
-# The modes built so far: a mode that is not built reports the command-line
-# error of the dispatch on a file it fits.
-built_modes <- function() {
-  write_input("probe.poi", "DIM=2", "CONV_SECTION", "0 0", "1 0", "0 1", "END")
-  write_input("probe.ieq", "DIM=2", "VALID", "0 0", "ELIMINATION_ORDER", "1 0", "LOWER_BOUNDS", "0 0",
-              "UPPER_BOUNDS", "1 1", "INEQUALITIES_SECTION", "-x1 <= 0", "-x2 <= 0", "x1 + x2 <= 1", "END")
-  built <- function(mode) {
-    out <- vapply(c("probe.poi", "probe.ieq"), function(f) {
-      args <- mode_call(mode, f)
-      if (is.null(args)) return(NA_character_)
-      args[[3]] <- if (length(args) == 3) sub("partner", "probe", args[[3]]) else NULL
-      args[[1]] <- sub("partner", "probe", args[[1]])
-      o <- do.call(call_outcome, args)
-      if (is.character(o)) o else "ok"
-    }, "")
-    !all(out %in% c(NA_character_, "error: invalid format of command line"))
-  }
-  Filter(built, all_modes)
-}
-
 test_that("hostile files give a clean error naming file and line, or the plain file's result", {
   local_workdir()
   write_input("partner.ieq", "DIM=2", "LOWER_BOUNDS", "0 0", "UPPER_BOUNDS", "2 2", "INEQUALITIES_SECTION",
               "-x1 <= 0", "-x2 <= 0", "x1 + x2 <= 2", "END")
   write_input("partner.poi", "DIM=2", "CONV_SECTION", "0 0", "2 0", "0 2", "1 1", "CONE_SECTION", "1 1", "END")
-  modes <- built_modes()
-  expect_true(all(c("-R", "-P", "-I", "-C", "-V") %in% modes))
 
   square <- c("DIM=2", "CONV_SECTION", "0 0", "1 0", "0 1", "1 1", "END")
   system <- c("DIM=2", "INEQUALITIES_SECTION", "-x1 <= 0", "-x2 <= 0", "x1 + x2 <= 1", "END")
@@ -113,20 +91,20 @@ test_that("hostile files give a clean error naming file and line, or the plain f
     list("a file %d.poi", file_bytes(square), same_as = square),
     list("a file %d.ieq", file_bytes(c(system[1:3], "x3 <= 1", "END")),
          error = "a file %d.ieq, line 4 : only variable names x1,...,xdim allowed"),
-    list("k.poi", file_bytes(many), rows = rows, modes = c("-R", "-S", "-D", "-P", "-I", "-C")),
+    list("k.poi", file_bytes(many), rows = rows, modes = c("-R", "-S", "-D", "-T", "-P", "-I", "-C")),
     # a system without rows, its inequalities swallowed by a comment
     list("o.ieq", file_bytes(c("DIM=2", "COMMENT x1 <= 1", "INEQUALITIES_SECTION", "x1 <= 1", "ELIMINATION_ORDER", "1 2",
                                "END")), modes = c("-R", "-S", "-T", "-Tl", "-F", "-Fl"))
   )
   missing_name <- "%n%n%s missing.poi"
-  for (mode in modes) {
+  for (mode in all_modes) {
     args <- mode_call(mode, missing_name)
     if (!is.null(args)) expect_identical(do.call(call_outcome, args), "error: <file> : no such file", label = mode)
   }
   for (case in cases) {
     name <- case[[1]]
     label <- paste(name, "|", rawToChar(head(case[[2]][case[[2]] != 0], 40)))
-    for (mode in intersect(modes, if (is.null(case$modes)) all_modes else case$modes)) {
+    for (mode in if (is.null(case$modes)) all_modes else case$modes) {
       args <- mode_call(mode, name)
       if (is.null(args)) next
       if (!is.null(case$same_as)) {
