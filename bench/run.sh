@@ -20,9 +20,11 @@ fi
 work=build/bench
 mkdir -p "$work"
 ${CXX:-g++} -std=c++17 -O2 -Wall -o "$work/measure" bench/measure.cpp
+# A copy of the tool, so that a rebuild during the run cannot change it.
+cp build/cli/tuvex "$work/tuvex"
 
 results=bench/RESULTS.md
 [ -n "${BENCH_FILTER:-}" ] && results=$work/RESULTS.md
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 git diff --quiet HEAD -- src cli 2>/dev/null || commit="$commit (with uncommitted changes)"
-BENCH_COMMIT="$commit" ${RSCRIPT:-Rscript} bench/bench.R "$work" build/cli/tuvex "$work/measure" "$results"
+BENCH_COMMIT="$commit" ${RSCRIPT:-Rscript} bench/bench.R "$work" "$work/tuvex" "$work/measure" "$results"

@@ -85,3 +85,33 @@ test_that("-Tv comments each ray and vertex with its inequalities, the lines wit
   expect_identical(res$out, c("DIM = 2", "CONE_SECTION", "1 -1", "-1 1", "CONV_SECTION",
                               "0 1  # inequalities 1", "0 -1  # inequalities 2", "END"))
 })
+
+test_that("printed results read back to the library's own result", {
+  local_workdir()
+  write_input("pts.poi", "DIM = 3", "CONE_SECTION", "0 0 1", "CONV_SECTION", "0 0 0", "2 0 0", "0 1/3 0", "1 1 0", "END")
+  write_input("flat.poi", "DIM = 3", "CONV_SECTION", "1 0 0", "0 1 0", "0 0 1", "END")
+  write_input("sys.ieq", "DIM = 3", "VALID", "1/4 1/4 1/2", "INEQUALITIES_SECTION",
+              "x1 >= 0", "x2 >= 0", "x3 >= 0", "2 x1 + 3/2 x2 <= 1", "x1 - x2 <= x3", "END")
+  write_input("wedge.ieq", "DIM = 3", "INEQUALITIES_SECTION", "x1 + x2 <= 1", "-x1 - x2 <= 1", "x3 >= 0", "END")
+  # option word, input file, suffix of the printed result, and the list
+  # elements of the library's result that the read-back (-R) must reproduce,
+  # as positions in the result and in the read-back
+  cases <- list(
+    list("-T", "pts.poi", ".ieq", 2:7, 2:7),      # facets, rational, with a cone-point
+    list("-T", "flat.poi", ".ieq", 2:7, 2:7),     # an equation of the affine hull
+    list("-T", "sys.ieq", ".poi", 2:5, 2:5),      # vertices of a system with a valid point
+    list("-T", "wedge.ieq", ".poi", 2:5, 2:5),    # a line (two directions) and a ray
+    list("-D", "flat.poi", ".ieq", 3:4, 4:5),     # dimension: the equations
+    list("-S", "sys.ieq", ".ieq", 4:7, 4:7)       # sorted system
+  )
+  for (case in cases) {
+    label <- paste(case[[1]], case[[2]])
+    want <- tuvex_call(case[[2]], case[[1]])
+    res <- run_cli(case[[1]], case[[2]])
+    expect_identical(res$status, 0L, label = label)
+    printed <- paste0("printed", case[[3]])
+    writeLines(res$out, printed)
+    got <- tuvex_call(printed, "-R")
+    expect_identical(unname(got[case[[5]]]), unname(want[case[[4]]]), label = label)
+  }
+})
