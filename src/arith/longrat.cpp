@@ -282,6 +282,25 @@ inline bool read_wide(int32_t header, uint32_t handle, Wide *x) {
     return true;
 }
 
+// An exact value of the machine-word paths in lowest terms; zero when num is.
+struct Exact {
+    U256 num, den;
+    bool neg = false;
+};
+
+// Stores an exact value into a long slot.
+inline void put(const Exact &x, RAT *out) {
+    if (is_zero(x.num)) set_zero(out);
+    else store(x.num, x.den, x.neg, out);
+}
+
+// The exact value as an operand when its magnitudes fit four words.
+inline bool as_wide(const Exact &x, Wide *w) {
+    if (x.num.hi != 0 || x.den.hi != 0) return false;
+    *w = {x.num.lo, x.den.lo, x.neg};
+    return true;
+}
+
 // Below 2^63 (two words, the top one below 2^31).
 inline bool is_small(const Wide &x) { return ((x.num | x.den) >> 63) == 0; }
 
@@ -293,24 +312,23 @@ inline int digits(u128 x) { return (bit_length(x) + 11) / 12; }
 inline bool product_overflows(u128 a, u128 b) { return digits(a) + digits(b) > LORAT_MUL_DIGITS; }
 
 // a * b; false when the working form would overflow.
-bool wide_mul(const Wide &a, const Wide &b, RAT *out) {
+bool wide_mul(const Wide &a, const Wide &b, Exact *out) {
     if (is_small(a) && is_small(b)) {  // 64-bit gcds, one 128-bit product each
         const uint64_t an = static_cast<uint64_t>(a.num), ad = static_cast<uint64_t>(a.den);
         const uint64_t bn = static_cast<uint64_t>(b.num), bd = static_cast<uint64_t>(b.den);
         uint64_t g1 = gcd_u64(an, bd), g2 = gcd_u64(bn, ad);
-        store(wide(static_cast<u128>(an / g1) * (bn / g2)), wide(static_cast<u128>(ad / g2) * (bd / g1)), a.neg != b.neg,
-              out);
+        *out = {wide(static_cast<u128>(an / g1) * (bn / g2)), wide(static_cast<u128>(ad / g2) * (bd / g1)), a.neg != b.neg};
         return true;
     }
     if (product_overflows(a.num, b.num) || product_overflows(a.den, b.den)) return false;
     u128 g1 = gcd_u128(a.num, b.den), g2 = gcd_u128(b.num, a.den);
-    store(product(a.num / g1, b.num / g2), product(a.den / g2, b.den / g1), a.neg != b.neg, out);
+    *out = {product(a.num / g1, b.num / g2), product(a.den / g2, b.den / g1), a.neg != b.neg};
     return true;
 }
 
 // a + b, or a - b when subtract is set; false when the working form would
 // overflow or the sum leaves the ranges handled here.
-bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
+bool wide_add(const Wide &a, Wide b, bool subtract, Exact *out) {
     if (subtract) b.neg = !b.neg;
     if (is_small(a) && is_small(b)) {  // the same steps in 64- and 128-bit integers
         using i128 = __int128;
@@ -321,7 +339,7 @@ bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
         i128 pa = static_cast<i128>(static_cast<u128>(an) * fa), pb = static_cast<i128>(static_cast<u128>(bn) * fb);
         i128 t = (a.neg ? -pa : pa) + (b.neg ? -pb : pb);
         if (t == 0) {
-            set_zero(out);
+            *out = Exact();
             return true;
         }
         u128 m = static_cast<u128>(t < 0 ? -t : t);
@@ -329,7 +347,7 @@ bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
         uint64_t g2 = 1;
         if (g != 1) g2 = gcd_u64(short_sum ? static_cast<uint64_t>(m) % g : static_cast<uint64_t>(m % g), g);
         u128 q = g2 == 1 ? m : short_sum ? static_cast<uint64_t>(m) / g2 : m / g2;
-        store(wide(q), wide(static_cast<u128>(fb) * (bd / g2)), t < 0, out);
+        *out = {wide(q), wide(static_cast<u128>(fb) * (bd / g2)), t < 0};
         return true;
     }
     if (a.den == b.den) {
@@ -347,11 +365,11 @@ bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
             neg = b.neg;
         }
         if (m == 0) {
-            set_zero(out);
+            *out = Exact();
             return true;
         }
         u128 g = gcd_u128(m, a.den);
-        store(wide(m / g), wide(a.den / g), neg, out);
+        *out = {wide(m / g), wide(a.den / g), neg};
         return true;
     }
     if (product_overflows(a.den, b.num) || product_overflows(a.num, b.den) || product_overflows(a.den, b.den))
@@ -369,14 +387,14 @@ bool wide_add(const Wide &a, Wide b, bool subtract, RAT *out) {
     } else {
         int c = compare(pa, pb);
         if (c == 0) {
-            set_zero(out);
+            *out = Exact();
             return true;
         }
         t = c > 0 ? difference(pa, pb) : difference(pb, pa);
         if (c < 0) neg = b.neg;
     }
     uint64_t g2 = g64 == 1 ? 1 : gcd_u64(remainder(t, g64), g64);
-    store(g2 == 1 ? t : quotient(t, g2), product(ad, b.den / g2), neg, out);
+    *out = {g2 == 1 ? t : quotient(t, g2), product(ad, b.den / g2), neg};
     return true;
 }
 
@@ -542,7 +560,8 @@ void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0) return assign_words(out, b0, static_cast<uint32_t>(b1));
     if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
     Wide wa, wb;
-    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_add(wa, wb, false, out)) return;
+    Exact r;
+    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_add(wa, wb, false, &r)) return put(r, out);
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -553,7 +572,8 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0) return assign_words(out, -b0, static_cast<uint32_t>(b1));
     if (b0 == 0) return assign_words(out, a0, static_cast<uint32_t>(a1));
     Wide wa, wb;
-    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_add(wa, wb, true, out)) return;
+    Exact r;
+    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_add(wa, wb, true, &r)) return put(r, out);
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -563,7 +583,8 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0 || b0 == 0) return set_zero(out);
     Wide wa, wb;
-    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_mul(wa, wb, out)) return;
+    Exact r;
+    if (read_operands(a0, a1, b0, b1, &wa, &wb) && wide_mul(wa, wb, &r)) return put(r, out);
     lorat a[2], b[2];
     L_RAT_to_lorat(a0, static_cast<uint32_t>(a1), a);
     L_RAT_to_lorat(b0, static_cast<uint32_t>(b1), b);
@@ -589,8 +610,11 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
                 set_zero(&out[i]);
                 continue;
             }
-            if (wide_factor && read_wide(in[i].num, lrat_handle(in[i]), &wx) && wide_mul(wx, wv, &out[i]))
+            Exact r;
+            if (wide_factor && read_wide(in[i].num, lrat_handle(in[i]), &wx) && wide_mul(wx, wv, &r)) {
+                put(r, &out[i]);
                 continue;
+            }
             L_RAT_to_lorat(in[i].num, lrat_handle(in[i]), x);
             long_mul(x, v, &out[i]);
         }
@@ -620,6 +644,48 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
         }
     } else if (in != out) {
         for (int i = 0; i < n; i++) L_RAT_assign(&out[i], &in[i]);
+    }
+}
+
+void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch) {
+    set_zero(out);
+    Exact sum, last;  // the running sum and the last product, while in machine words
+    bool have_last = false, stored = false;
+    int k = 0;
+    for (; k < n; k++) {
+        const RAT &x = a[pos[k]], &y = b[pos[k]];
+        Exact p;  // zero when an operand is
+        Wide wx, wy;
+        if (x.num != 0 && y.num != 0 &&
+            (!read_operands(x.num, x.den, y.num, y.den, &wx, &wy) || !wide_mul(wx, wy, &p)))
+            break;  // this term the table's way
+        if (!is_zero(p.num)) {
+            Wide wp, ws;
+            Exact next;
+            if (is_zero(sum.num)) {
+                next = p;
+            } else if (!as_wide(p, &wp) || !as_wide(sum, &ws) || !wide_add(wp, ws, false, &next)) {
+                // this term's sum the table's way
+                put(sum, out);
+                put(p, scratch);
+                L_RAT_add(scratch->num, scratch->den, out->num, out->den, out);
+                stored = true;
+                k++;
+                break;
+            }
+            sum = next;
+        }
+        last = p;
+        have_last = true;
+    }
+    if (!stored) {
+        put(sum, out);
+        if (have_last) put(last, scratch);
+    }
+    for (; k < n; k++) {
+        const RAT &x = a[pos[k]], &y = b[pos[k]];
+        L_RAT_mul(x.num, x.den, y.num, y.den, scratch);
+        L_RAT_add(scratch->num, scratch->den, out->num, out->den, out);
     }
 }
 

@@ -45,6 +45,14 @@ void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void L_RAT_assign(RAT *dst, const RAT *src);
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
+// *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1], out
+// zero before the first term: the same as RAT_assign(out, zero) followed,
+// term by term, by RAT_mul(a[p], b[p], scratch) and RAT_add(scratch, out,
+// out) in long arithmetic, which it is, down to the last product left in
+// *scratch and an overflow at the same term; the terms are only kept in
+// machine words in between when they fit.
+void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch);
+
 // The same operations on unpacked operands (numerator, denominator pairs in
 // lowest terms); used by the long family and to finish an interrupted
 // 32-bit operation.

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
@@ -157,6 +158,15 @@ inline void copy_slot(RAT *dst, const RAT *src) {
 
 // *out = column col (R values) times the multipliers y of a row with index set s.
 void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out) {
+    if (mp_state == 1) {  // the same sum, kept in machine words between the terms where it fits
+        static std::vector<int> terms;
+        terms.clear();
+        for_support(s, R, [&](int i) {
+            if (col[i].num != 0) terms.push_back(i);
+        });
+        L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out, &var[0]);
+        return;
+    }
     RAT_assign(out, &RAT_const[0]);
     for_support(s, R, [&](int i) {
         if (col[i].num == 0) return;

@@ -241,6 +241,61 @@ context("long rationals") {
         CATCH_CHECK((computed > 10000 && overflowed > 500));
     }
 
+    test_that("L_RAT_dot leaves what the table's products and sums leave") {
+        // Terms small, of four words and beyond, zeros among them, and sums
+        // that outgrow four words or overflow: the sum, the last product in
+        // the scratch slot and the overflow must be the table's.
+        initialize();
+        Source src(2718);
+        bool ok = true;
+        int overflowed = 0, computed = 0;
+        for (int round = 0; round < 800 && ok; round++) {
+            int n = src.below(7);
+            std::vector<RAT> a(n), b(n);
+            std::vector<int> pos;
+            int wide = 1 + src.below(10);  // the largest digit count of this round
+            for (int i = 0; i < n; i++) {
+                a[i] = src.below(8) == 0 ? RAT{0, 0} : long_slot(src.fraction(wide, 1 + src.below(wide)));
+                b[i] = src.below(8) == 0 ? RAT{0, 0} : long_slot(src.fraction(wide, 1 + src.below(wide)));
+                if (a[i].num != 0 || src.below(2) == 0) pos.push_back(i);
+            }
+            auto run = [&](bool dot, RAT *out, RAT *scratch) {
+                try {
+                    if (dot) {
+                        L_RAT_dot(a.data(), b.data(), pos.data(), static_cast<int>(pos.size()), out, scratch);
+                    } else {
+                        L_RAT_assign(out, &RAT_const[0]);
+                        for (int p : pos) {
+                            L_RAT_mul(a[p].num, a[p].den, b[p].num, b[p].den, scratch);
+                            L_RAT_add(scratch->num, scratch->den, out->num, out->den, out);
+                        }
+                    }
+                } catch (const failure &e) {
+                    return std::string(e.what());
+                }
+                return std::string();
+            };
+            RAT want_out = long_slot(src.fraction(2, 2)), want_scratch = long_slot(src.fraction(2, 2));
+            RAT got_out{0, 0}, got_scratch{0, 0};
+            L_RAT_assign(&got_out, &want_out);
+            L_RAT_assign(&got_scratch, &want_scratch);
+            std::string want_err = run(false, &want_out, &want_scratch);
+            std::string got_err = run(true, &got_out, &got_scratch);
+            ok = ok && got_err == want_err;
+            if (!want_err.empty()) {
+                overflowed++;
+                continue;
+            }
+            bool valid = true;
+            ok = ok && long_value(got_out, &valid) == long_value(want_out) &&
+                 long_value(got_scratch, &valid) == long_value(want_scratch) && valid;
+            computed++;
+            if (round % 100 == 99) initialize();
+        }
+        CATCH_CHECK(ok);
+        CATCH_CHECK((computed > 400 && overflowed > 20));
+    }
+
     test_that("packing trims and reuses blocks; total_size counts the arena") {
         initialize();
         long base = total_size;
