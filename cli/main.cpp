@@ -1,5 +1,6 @@
 // The command-line tool: runs the library's file-based tools without R and
 // writes the result to standard output in the library's own file syntax.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -52,49 +53,91 @@ const char help_text[] =
     "\n"
     "Examples: tuvex -T cube.poi   tuvex -Tv cube.ieq   tuvex -P sys.ieq pts.poi\n";
 
-// Text of element (i, j) of an integer or character matrix.
-std::string cell(const Value &m, int i, int j) {
-    size_t k = static_cast<size_t>(j) * m.nrow + i;
-    return m.kind == Value::Kind::strings ? m.strs[k] : std::to_string(m.ints[k]);
+// Element k of an integer or character matrix.
+bool cell_is(const Value &m, size_t k, int v) {
+    return m.kind == Value::Kind::strings ? m.strs[k] == std::to_string(v) : m.ints[k] == v;
 }
 
-// "p" or "p/q" for element (i, j) of a numerator/denominator pair.
-std::string rational(const Value &num, const Value &den, int i, int j) {
-    std::string p = cell(num, i, j), q = cell(den, i, j);
-    return q == "1" ? p : p + "/" + q;
+bool cell_negative(const Value &m, size_t k) {
+    return m.kind == Value::Kind::strings ? m.strs[k][0] == '-' : m.ints[k] < 0;
 }
 
-// Row i of a point matrix as blank-separated rationals.
-std::string point_row(const Value &num, const Value &den, int i) {
-    std::string line;
-    for (int j = 0; j < num.ncol; j++) line += (j ? " " : "") + rational(num, den, i, j);
-    return line;
-}
-
-// Row i of a system as "a1 x1 + a2 x2 ... rel b" (the last column is b).
-std::string system_row(const Value &num, const Value &den, int i, const char *rel) {
-    std::string line;
-    for (int j = 0; j + 1 < num.ncol; j++) {
-        std::string v = rational(num, den, i, j);
-        if (v == "0") continue;
-        bool negative = v[0] == '-';
-        if (negative) v.erase(0, 1);
-        if (line.empty()) line = negative ? "-" : "";
-        else line += negative ? " - " : " + ";
-        if (v != "1") line += v + " ";
-        line += "x" + std::to_string(j + 1);
+// Appends the text of element k, without its sign when magnitude is set.
+void append_cell(std::string &out, const Value &m, size_t k, bool magnitude = false) {
+    if (m.kind == Value::Kind::strings) {
+        const std::string &t = m.strs[k];
+        out.append(t, magnitude && t[0] == '-' ? 1 : 0, std::string::npos);
+        return;
     }
-    if (line.empty()) line = "0";
-    return line + " " + rel + " " + rational(num, den, i, num.ncol - 1);
+    int v = m.ints[k];
+    char buf[16];
+    char *end = std::to_chars(buf, buf + sizeof buf, magnitude && v < 0 ? -static_cast<long long>(v) : v).ptr;
+    out.append(buf, end);
 }
 
-// Trailing comment naming the true entries of row i of a logical matrix.
-std::string incidence(const Value &lgl, int i, const char *what) {
-    if (lgl.is_null() || lgl.ncol == 0) return "";
-    std::string text;
-    for (int j = 0; j < lgl.ncol; j++)
-        if (lgl.ints[static_cast<size_t>(j) * lgl.nrow + i]) text += " " + std::to_string(j + 1);
-    return std::string("  # ") + what + (text.empty() ? " none" : text);
+// Appends "p" or "p/q" for element k of a numerator/denominator pair.
+void append_rational(std::string &out, const Value &num, const Value &den, size_t k, bool magnitude = false) {
+    append_cell(out, num, k, magnitude);
+    if (cell_is(den, k, 1)) return;
+    out += '/';
+    append_cell(out, den, k);
+}
+
+// Appends row i of a point matrix as blank-separated rationals.
+void append_point_row(std::string &out, const Value &num, const Value &den, int i) {
+    for (int j = 0; j < num.ncol; j++) {
+        if (j) out += ' ';
+        append_rational(out, num, den, static_cast<size_t>(j) * num.nrow + i);
+    }
+}
+
+// Appends row i of a system as "a1 x1 + a2 x2 ... rel b" (the last column is b).
+void append_system_row(std::string &out, const Value &num, const Value &den, int i, const char *rel) {
+    bool first = true;
+    for (int j = 0; j + 1 < num.ncol; j++) {
+        size_t k = static_cast<size_t>(j) * num.nrow + i;
+        if (cell_is(num, k, 0)) continue;
+        bool negative = cell_negative(num, k);
+        if (first) {
+            if (negative) out += '-';
+        } else {
+            out += negative ? " - " : " + ";
+        }
+        first = false;
+        if (!((cell_is(num, k, 1) || cell_is(num, k, -1)) && cell_is(den, k, 1))) {
+            append_rational(out, num, den, k, true);
+            out += ' ';
+        }
+        out += 'x';
+        out += std::to_string(j + 1);
+    }
+    if (first) out += '0';
+    out += ' ';
+    out += rel;
+    out += ' ';
+    append_rational(out, num, den, static_cast<size_t>(num.ncol - 1) * num.nrow + i);
+}
+
+// Appends the trailing comment naming the true entries of row i of a logical matrix.
+void append_incidence(std::string &out, const Value &lgl, int i, const char *what) {
+    if (lgl.is_null() || lgl.ncol == 0) return;
+    out += "  # ";
+    out += what;
+    bool none = true;
+    for (int j = 0; j < lgl.ncol; j++) {
+        if (!lgl.ints[static_cast<size_t>(j) * lgl.nrow + i]) continue;
+        out += ' ';
+        out += std::to_string(j + 1);
+        none = false;
+    }
+    if (none) out += " none";
+}
+
+// Writes a finished line and empties the buffer.
+void put_line(std::string &line) {
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    line.clear();
 }
 
 void print_ieq(const Value &list, const char *comment) {
@@ -102,16 +145,23 @@ void print_ieq(const Value &list, const char *comment) {
     int n = eq.ncol - 1;
     std::printf("DIM = %d\n", n);
     if (comment != nullptr) std::printf("COMMENT %s\n", comment);
+    std::string line;
     if (!list.items[1].is_null()) {
         std::printf("VALID\n");
-        std::printf("%s\n", point_row(list.items[1], list.items[2], 0).c_str());
+        append_point_row(line, list.items[1], list.items[2], 0);
+        put_line(line);
     }
     std::printf("INEQUALITIES_SECTION\n");
-    for (int i = 0; i < eq.nrow; i++) std::printf("%s\n", system_row(eq, list.items[4], i, "==").c_str());
+    for (int i = 0; i < eq.nrow; i++) {
+        append_system_row(line, eq, list.items[4], i, "==");
+        put_line(line);
+    }
     const Value &ie = list.items[5];
-    for (int i = 0; i < ie.nrow; i++)
-        std::printf("%s%s\n", system_row(ie, list.items[6], i, "<=").c_str(),
-                    incidence(list.items[7], i, "points").c_str());
+    for (int i = 0; i < ie.nrow; i++) {
+        append_system_row(line, ie, list.items[6], i, "<=");
+        append_incidence(line, list.items[7], i, "points");
+        put_line(line);
+    }
     std::printf("END\n");
 }
 
@@ -134,9 +184,11 @@ void print_poi(const Value &list, int n) {
         const Value &num = list.items[1 + 2 * part], &den = list.items[2 + 2 * part];
         if (num.is_null()) continue;
         std::printf("%s\n", sections[part]);
+        std::string line;
         for (int i = 0; i < num.nrow; i++, row++) {
-            std::printf("%s%s\n", point_row(num, den, i).c_str(),
-                        row < 0 ? "" : incidence(inc, row, "inequalities").c_str());
+            append_point_row(line, num, den, i);
+            if (row >= 0) append_incidence(line, inc, row, "inequalities");
+            put_line(line);
         }
     }
     std::printf("END\n");
@@ -153,7 +205,12 @@ void print_point_set(const Value &set) {
         const Value &num = set.items[2 * part];
         if (num.is_null()) continue;
         std::printf("  %s:\n", names[part]);
-        for (int i = 0; i < num.nrow; i++) std::printf("    %s\n", point_row(num, set.items[2 * part + 1], i).c_str());
+        std::string line;
+        for (int i = 0; i < num.nrow; i++) {
+            line = "    ";
+            append_point_row(line, num, set.items[2 * part + 1], i);
+            put_line(line);
+        }
     }
 }
 
