@@ -40,10 +40,12 @@ size_t held_bytes = 0;
 // True when growing the blocks held by `more` bytes stays within memory_limit.
 bool fits_memory(size_t more) { return more <= memory_limit && held_bytes <= memory_limit - more; }
 
-// Blocks currently held, with their sizes in bytes.
+// Blocks currently held, with their sizes in bytes. Never destroyed: the
+// blocks of the last call stay held (and reachable) until the next call or
+// the end of the process, also while other static objects are destroyed.
 std::unordered_map<void *, size_t> &live_blocks() {
-    static std::unordered_map<void *, size_t> blocks_held;
-    return blocks_held;
+    static auto *blocks_held = new std::unordered_map<void *, size_t>();
+    return *blocks_held;
 }
 
 void *block_resize(void *p, size_t old_bytes, size_t new_bytes) {
