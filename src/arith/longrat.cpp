@@ -112,7 +112,10 @@ std::string decimal_of(lorat x) {
 // requests, so every path gives the same slots; any other case, an
 // overflow included, takes the working form.
 
-using u128 = unsigned __int128;
+// 128-bit integers (a GNU extension, which __extension__ declares without
+// a pedantic warning).
+__extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
 
 inline uint64_t gcd_u64(uint64_t a, uint64_t b) {
     if (a == 0) return b;
@@ -331,7 +334,6 @@ bool wide_mul(const Wide &a, const Wide &b, Exact *out) {
 bool wide_add(const Wide &a, Wide b, bool subtract, Exact *out) {
     if (subtract) b.neg = !b.neg;
     if (is_small(a) && is_small(b)) {  // the same steps in 64- and 128-bit integers
-        using i128 = __int128;
         const uint64_t an = static_cast<uint64_t>(a.num), bn = static_cast<uint64_t>(b.num);
         const uint64_t ad = static_cast<uint64_t>(a.den), bd = static_cast<uint64_t>(b.den);
         const uint64_t g = ad == bd ? ad : gcd_u64(ad, bd);
