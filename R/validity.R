@@ -1,7 +1,10 @@
 # Validity tools on a system and a point set.
 
 valid_points <- function(system, points) {
-  call <- sys.call()
+  valid_points_of(system, points, sys.call())
+}
+
+valid_points_of <- function(system, points, call) {
   res <- validity_run("-P", system, points, call)
   poi_from_point_set(res$value[[2]][[1]], res$n)
 }
@@ -55,4 +58,15 @@ point_summary <- function(what, p) {
 print.tuvex_per_inequality <- function(x, ...) {
   writeLines(format(x))
   invisible(x)
+}
+
+# Which points satisfy a system: a logical per point, for the conv-points,
+# then the cone-points of `points` (a cone-point satisfies the system when
+# its direction stays within it: a.r <= 0 and e.r == 0).
+contains <- function(system, points) {
+  call <- sys.call()
+  points <- as_object(read_if_file(points, "poi", "points", call), "poi", "points", call)
+  inside <- valid_points_of(system, points, call)
+  key <- function(m) apply(m, 1L, paste, collapse = " ")
+  c(key(points$conv) %in% key(inside$conv), key(points$cone) %in% key(inside$cone))
 }
