@@ -107,8 +107,9 @@ kind_text <- function(kind) {
 # matrix as what its "representation" attribute says, a matrix as
 # conv-points (point sets, and inputs of either kind) or as inequality rows
 # [a | b] (systems), and a character vector of lines as a system, or of a
-# whole file's lines as what the file holds.
-as_object <- function(x, kind, arg, call) {
+# whole file's lines as what the file holds. Lines make a system of at least
+# `n` variables.
+as_object <- function(x, kind, arg, call, n = 1L) {
   if (inherits(x, "tuvex_poi") && kind != "ieq") return(x)
   if (inherits(x, "tuvex_ieq") && kind != "poi") return(x)
   if (inherits(x, c("tuvex_poi", "tuvex_ieq", "tuvex_dim")) || is.null(x) || is.list(x) && !is.data.frame(x))
@@ -120,7 +121,7 @@ as_object <- function(x, kind, arg, call) {
     tuvex_stop(call, "`", arg, "` must be ", kind_text(kind), ", not the lines of a .",
                if (kind == "ieq") "poi" else "ieq", " file")
   }
-  if (kind != "poi" && is_lines(x)) return(parse_system(stats::setNames(list(x), arg), NULL, call))
+  if (kind != "poi" && is_lines(x)) return(parse_system(stats::setNames(list(x), arg), NULL, call, n))
   m <- rational_matrix(x, arg, call)
   if (kind == "ieq") {
     if (ncol(m) < 2L)

@@ -69,8 +69,9 @@ valid_point <- function(valid, n, call) {
 # Parses lines in the system's own syntax (a named list of character vectors,
 # one per argument) with the library's reader: they are written to an
 # inequality file and read back. Each line's relation decides whether it is
-# an equation or an inequality.
-parse_system <- function(given, valid, call) {
+# an equation or an inequality. The system has the variables up to the
+# highest one named, and at least n.
+parse_system <- function(given, valid, call, n = 1L) {
   lines <- character()
   where <- character()
   for (arg in names(given)) {
@@ -92,8 +93,9 @@ parse_system <- function(given, valid, call) {
   if (length(bad))
     tuvex_stop(call, where[bad[1]], " is not an equation or inequality such as \"x1 + x2 <= 1\"")
   index <- regmatches(compact, gregexpr("x[0-9]+", compact))
-  n <- max(c(as.numeric(sub("x", "", unlist(index))), 0))
-  if (n < 1) tuvex_stop(call, "the lines name no variable x1, x2, ...")
+  named <- max(c(as.numeric(sub("x", "", unlist(index))), 0))
+  if (named < 1) tuvex_stop(call, "the lines name no variable x1, x2, ...")
+  n <- max(named, n)
   if (!is.null(valid) && length(valid) != n)
     tuvex_stop(call, "`valid` has ", length(valid), " coordinates but the lines name variables up to x", n,
                " (write a term \"0 x", length(valid), "\" in a line for more variables)")

@@ -52,7 +52,11 @@ tail.tuvex_ieq <- tail.tuvex_poi
 # dimension; NULL arguments are dropped.
 combined_objects <- function(args, kind, call) {
   args <- args[!vapply(args, is.null, NA)]
-  objects <- lapply(seq_along(args), function(i) as_object(args[[i]], kind, paste("argument", i), call))
+  # lines have the variables of the first system
+  first <- as_object(args[[1]], kind, "argument 1", call)
+  n <- if (kind == "ieq") ieq_dim(first) else 1L
+  objects <- c(list(first), lapply(seq_along(args)[-1], function(i)
+    as_object(args[[i]], kind, paste("argument", i), call, n)))
   width <- vapply(objects, function(o) dim(o)[2L], 1L)
   if (any(width != width[1])) {
     i <- which(width != width[1])[1]

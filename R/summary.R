@@ -31,8 +31,8 @@ number_digits <- function(m) {
 
 digits_text <- function(d) {
   if (anyNA(d)) return("numbers: none")
-  sprintf("numbers: numerators of %s digits, denominators of %s digits",
-          paste(unique(d[1, ]), collapse = " to "), paste(unique(d[2, ]), collapse = " to "))
+  span <- function(r) paste0(paste(unique(r), collapse = " to "), " digit", plural(max(r)))
+  sprintf("numbers: numerators of %s, denominators of %s", span(d[1, ]), span(d[2, ]))
 }
 
 print.summary.tuvex_poi <- function(x, ...) {

@@ -60,3 +60,18 @@ test_that("file functions name the argument that is wrong, and the reader names 
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
   expect_false(file.exists("x.poi"))
 })
+
+test_that("the reader's messages about an object's file name the argument and the row", {
+  local_workdir()
+  # one row too long for a line of the library's files; the working directory stays as it was
+  wide <- poi(rbind(rep(1, 400), rep("-123456/7", 400), rep(2, 400)))
+  expect_error(facets(wide), "`x`, conv-point 2: its line in the library's file format has 3999 characters, more than the 998",
+               fixed = TRUE)
+  # a long inequality is written without blanks where that makes it fit
+  s <- ieq(rbind(c(rep(c(12, -3), 75), 1)))
+  expect_gt(nchar(rTuvex:::system_lines(s, align = FALSE)), 998)
+  expect_identical(read_ieq(write_ieq(s, "s.ieq")), s)
+  expect_identical(dir(), "s.ieq")
+  skip_until_long_reader()
+  expect_identical(read_poi(write_poi(poi(c(1, 2^80)), "b.poi")), poi(c(1, 2^80)))
+})
