@@ -32,7 +32,7 @@ contains(system, points, long = FALSE)
   \code{geometry::inhulln}, its floating-point counterpart in the geometry package.}
 \examples{
 triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
-contains(triangle, rbind(c(0, 0), c("1/2", "1/2"), c(1, 1), c(0.25, 0.75)))
+contains(triangle, rbind(c(0, 0), c("1/2", "1/2"), c(1, 1), c("1/4", "3/4")))
 
 # points against the hull of other points
 hull <- facets(rbind(c(0, 0), c(4, 0), c(0, 4)))

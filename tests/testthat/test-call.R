@@ -20,5 +20,5 @@ test_that("errors of the library carry the user's call", {
   expect_identical(conditionMessage(err),
                    paste0(normalizePath("bad.ieq"), ", line 3 : only variable names x1,...,xdim allowed"))
   expect_identical(deparse(conditionCall(err)), "read_ieq(\"bad.ieq\")")
-  expect_s3_class(err, "tuvex_error")
+  expect_identical(class(err), c("tuvex_input_error", "tuvex_error", "error", "condition"))
 })
