@@ -10,35 +10,6 @@ tuvex_log <- function() {
   the$log
 }
 
-# One call of the library for the R functions, with automatic precision:
-# list(value = the result list or NULL, dim = the dimension of the first file
-# read, log = the text the call wrote to the log, error = NULL or
-# list(class, message)). Failures of the call are returned, not raised.
-door <- function(file, options, file2) {
-  if (is.loaded("rTuvexRun", PACKAGE = "rTuvex"))
-    return(.Call("rTuvexRun", file, options, file2, PACKAGE = "rTuvex"))
-  # until the library's own door is built: the file interface, repeated in
-  # long arithmetic after an overflow, with the facts taken from the log
-  interface <- function(options) {
-    unlink("tuvex.log")
-    res <- tryCatch(list(value = .Call("rTuvexInterface", file, options, file2, PACKAGE = "rTuvex")),
-                    error = function(e) list(error = conditionMessage(e)))
-    res$log <- if (file.exists("tuvex.log")) paste(readLines("tuvex.log", warn = FALSE), collapse = "\n") else ""
-    res
-  }
-  res <- interface(options)
-  if (!is.null(res$error) && startsWith(res$error, "Arithmetic overflow - try again") &&
-      !grepl("l", options))
-    res <- interface(paste0(options, "l"))
-  line <- regmatches(res$log, regexpr("dimension +: +[0-9]+", res$log))
-  error <- if (!is.null(res$error)) list(
-    class = if (grepl("^Arithmetic overflow", res$error)) "tuvex_overflow_error" else
-      if (res$error == "allocation of new space failed") "tuvex_allocation_error" else "tuvex_input_error",
-    message = res$error)
-  list(value = res$value,
-       dim = if (length(line)) as.integer(sub(".*: +", "", line)) else NA_integer_,
-       log = res$log, error = error)
-}
 
 # Raises the classed condition of a failed call.
 tuvex_condition <- function(error, call, message = error$message) {
@@ -152,9 +123,14 @@ tuvex_run <- function(options, sources, call) {
     writeLines(s$lines, s$name)
     s$name
   }, "")
+  # the library's door for the R functions runs in automatic precision and
+  # returns list(value = the result list or NULL, dim = the dimension of the
+  # first file read, log = the text the call wrote to the log, error = NULL or
+  # list(class, message)); the engine's standard output holds only debugging
+  # lines
   res <- NULL
-  # the engine's standard output holds only debugging lines
-  utils::capture.output(res <- door(files[1], options, if (length(files) > 1L) files[2] else NULL))
+  utils::capture.output(res <- .Call("rTuvexRun", files[1], options, if (length(files) > 1L) files[2] else NULL,
+                                     PACKAGE = "rTuvex"))
   the$log <- res$log
   if (!is.null(res$error)) tuvex_condition(res$error, call, source_message(res$error$message, sources))
   list(value = res$value, n = res$dim)

@@ -57,15 +57,7 @@ double_text <- function(x) {
 # Canonical text of rationals written "p" or "p/q" (blanks already removed):
 # NA where an entry is not one or has a zero denominator.
 rational_text <- function(x) {
-  if (is.loaded("rTuvexRational", PACKAGE = "rTuvex"))
-    return(.Call("rTuvexRational", as.character(x), PACKAGE = "rTuvex"))
-  # until the library's own canonicaliser is built: gmp's exact rationals
-  out <- rep(NA_character_, length(x))
-  ok <- !is.na(x) & grepl("^[+-]?[0-9]+(/[0-9]*[1-9][0-9]*)?$", x)
-  # gmp reads a leading zero as an octal prefix
-  plain <- gsub("(^|/)0+([0-9])", "\\1\\2", sub("^[+]", "", sub("^-0+([0-9])", "-\\1", x[ok])))
-  if (any(ok)) out[ok] <- as.character(gmp::as.bigq(plain))
-  out
+  .Call("rTuvexRational", as.character(x), PACKAGE = "rTuvex")
 }
 
 rational_pattern <- "^[+-]?[0-9]+(/[0-9]+)?$"

@@ -27,25 +27,25 @@ negated <- function(s) {
 
 # The object of an rcdd matrix, refused where it is not of the kind wanted.
 from_rcdd_matrix <- function(x, kind, arg, call) {
-  rep <- attr(x, "representation")
-  if (!identical(rep, "H") && !identical(rep, "V"))
+  form <- attr(x, "representation")
+  if (!identical(form, "H") && !identical(form, "V"))
     tuvex_stop(call, "`", arg, "` has the attribute \"representation\" but it is neither \"H\" nor \"V\"")
-  if (kind == "ieq" && rep == "V")
+  if (kind == "ieq" && form == "V")
     tuvex_stop(call, "`", arg, "` is an rcdd V-representation (points and rays), not a system: ",
                "convert it with poi()")
-  if (kind == "poi" && rep == "H")
+  if (kind == "poi" && form == "H")
     tuvex_stop(call, "`", arg, "` is an rcdd H-representation (a system), not a point set: ",
                "convert it with ieq()")
   attr(x, "representation") <- NULL
   m <- rational_matrix(x, arg, call)
   if (ncol(m) < 3L)
     tuvex_stop(call, "`", arg, "` must have the columns of an rcdd matrix: linearity, then ",
-               if (rep == "H") "b, then -a" else "the point-or-ray marker, then the coordinates")
+               if (form == "H") "b, then -a" else "the point-or-ray marker, then the coordinates")
   bad <- which(!m[, 1] %in% c("0", "1"))
   if (length(bad)) tuvex_stop(call, "`", arg, "`, row ", bad[1], ": the linearity column must hold 0 or 1")
   line <- m[, 1] == "1"
   rest <- m[, -(1:2), drop = FALSE]
-  if (rep == "H") {
+  if (form == "H") {
     rows <- cbind(negated(rest), m[, 2])
     return(new_ieq(rows[line, , drop = FALSE], rows[!line, , drop = FALSE], NULL, ncol(rest)))
   }

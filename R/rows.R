@@ -57,12 +57,11 @@ combined_objects <- function(args, kind, call) {
   n <- if (kind == "ieq") ieq_dim(first) else 1L
   objects <- c(list(first), lapply(seq_along(args)[-1], function(i)
     as_object(args[[i]], kind, paste("argument", i), call, n)))
-  width <- vapply(objects, function(o) dim(o)[2L], 1L)
-  if (any(width != width[1])) {
-    i <- which(width != width[1])[1]
-    what <- if (kind == "poi") c("coordinates", 0L) else c("variables", 1L)
-    tuvex_stop(call, "argument ", i, " has ", width[i] - as.integer(what[2]), " ", what[1],
-               " but argument 1 has ", width[1] - as.integer(what[2]))
+  n <- vapply(objects, if (kind == "poi") poi_dim else ieq_dim, 1L)
+  if (any(n != n[1])) {
+    i <- which(n != n[1])[1]
+    tuvex_stop(call, "argument ", i, " has ", n[i], if (kind == "poi") " coordinates" else " variables",
+               " but argument 1 has ", n[1])
   }
   objects
 }

@@ -82,10 +82,3 @@ on_hyperplane <- function(system, p) {
   rhs <- c(rep(1, nrow(p$conv)), rep(0, nrow(p$cone)))
   t(apply(a, 1L, function(r) abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9))
 }
-
-# Skips the calling test until the door of the R functions (rTuvexRun) is
-# built: before it the reader takes only values within 32 bits, and the
-# validity tools compute in 32 bits only.
-skip_without_door <- function() {
-  if (!is.loaded("rTuvexRun", PACKAGE = "rTuvex")) testthat::skip("the reader takes values within 32 bits only")
-}

@@ -8,7 +8,7 @@ test_that("calls leave no file in the working directory and keep their log", {
   # a failed call keeps the log with the message; no temporary directory is left
   before <- dir(tempdir())
   expect_error(ieq("x1 <= 1 <= 2"))
-  expect_match(tuvex_log(), "lines.ieq, line 3 : invalid format$")
+  expect_match(tuvex_log(), "lines.ieq, line 3 : invalid format\n$")
   expect_identical(dir(tempdir()), before)
   expect_identical(dir(), "p.poi")
 })

@@ -236,6 +236,5 @@ test_that("facets beyond 32 bits come back exact, in automatic precision and wit
   expect_true(all(slack >= 0))
   expect_identical(rowSums(slack == 0), rep(3, 4))
   # such values go back in as they are
-  skip_without_door()
   expect_true(vertices(f) == poi(p))
 })

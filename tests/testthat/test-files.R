@@ -72,6 +72,5 @@ test_that("the reader's messages about an object's file name the argument and th
   expect_gt(nchar(rTuvex:::system_lines(s, align = FALSE)), 998)
   expect_identical(read_ieq(write_ieq(s, "s.ieq")), s)
   expect_identical(dir(), "s.ieq")
-  skip_without_door()
   expect_identical(read_poi(write_poi(poi(c(1, 2^80)), "b.poi")), poi(c(1, 2^80)))
 })

@@ -74,8 +74,7 @@ test_that("contains tells for each point whether it satisfies the system, exactl
 })
 
 test_that("the validity tools compute in automatic precision, or in long numbers from the start", {
-  skip_without_door()
-  sys <- ieq("50000 x1 <= 1")
+  sys <- ieq("50000 x1 + 0 x2 <= 1")
   pts <- rbind(c(50000, 0), c("1/50000", 0), c("1/50001", 7))
   for (long in c(FALSE, TRUE)) {
     expect_identical(contains(sys, pts, long = long), c(FALSE, TRUE, TRUE))
