@@ -10,13 +10,6 @@ tuvex_log <- function() {
   the$log
 }
 
-
-# Raises the classed condition of a failed call.
-tuvex_condition <- function(error, call, message = error$message) {
-  stop(structure(class = c(error$class, "tuvex_error", "error", "condition"),
-                 list(message = message, call = call)))
-}
-
 # Where an input comes from: an existing file (path), or an object whose file
 # lines are written to a file of the given name in the working directory of
 # the call. `n` is the dimension when it is known.
@@ -132,7 +125,8 @@ tuvex_run <- function(options, sources, call) {
   utils::capture.output(res <- .Call("rTuvexRun", files[1], options, if (length(files) > 1L) files[2] else NULL,
                                      PACKAGE = "rTuvex"))
   the$log <- res$log
-  if (!is.null(res$error)) tuvex_condition(res$error, call, source_message(res$error$message, sources))
+  if (!is.null(res$error))
+    tuvex_stop(call, source_message(res$error$message, sources), class = res$error$class)
   list(value = res$value, n = res$dim)
 }
 

@@ -4,9 +4,11 @@
 
 max_int32 <- 2147483647
 
-# Raises an error whose call is the user's call.
-tuvex_stop <- function(call, ...) {
-  stop(simpleError(paste0(...), call))
+# Raises an error of the given class (bad input by default) whose call is
+# the user's call; every error of the package inherits "tuvex_error".
+tuvex_stop <- function(call, ..., class = "tuvex_input_error") {
+  stop(structure(class = c(class, "tuvex_error", "error", "condition"),
+                 list(message = paste0(...), call = call)))
 }
 
 # Decimal text of whole doubles, exact (the C library prints a whole double

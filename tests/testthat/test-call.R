@@ -21,4 +21,8 @@ test_that("errors of the library carry the user's call", {
                    paste0(normalizePath("bad.ieq"), ", line 3 : only variable names x1,...,xdim allowed"))
   expect_identical(deparse(conditionCall(err)), "read_ieq(\"bad.ieq\")")
   expect_identical(class(err), c("tuvex_input_error", "tuvex_error", "error", "condition"))
+  # bad values found before the library is called are input errors too
+  err <- tryCatch(facets(rbind(c(1, NA))), error = identity)
+  expect_identical(class(err), c("tuvex_input_error", "tuvex_error", "error", "condition"))
+  expect_identical(deparse(conditionCall(err)), "facets(rbind(c(1, NA)))")
 })
