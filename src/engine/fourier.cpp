@@ -622,6 +622,9 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
             inner(ar2 + static_cast<ptrdiff_t>(column) * R, el->row + 1, el->mark, R, &out[c]);
         }
         el->row = out;
+        // Long rows come from integral multipliers at any positive scale:
+        // made integral first, a row of right-hand side 0 ends primitive.
+        if (mp_state == 1) L_RAT_row_integral(out, K);
         RAT_row_prim(out, out, &out[K - 1], K);
     }
 
