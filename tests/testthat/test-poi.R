@@ -60,3 +60,13 @@ test_that("poi() names the argument that is wrong", {
                    matrix(c("2147483647", "-123456789012345678901/3"), 1))
   expect_identical(poi(2^70)$conv, matrix("1180591620717411303424"))
 })
+
+test_that("numeric point matrices, as geometry's convhulln takes them, go both ways", {
+  set.seed(5)
+  x <- matrix(round(runif(30, -10, 10), 2), ncol = 3)
+  p <- poi(x)
+  # doubles are exact, so the matrix comes back exactly
+  expect_identical(as.matrix(p), x)
+  expect_true(all(contains(facets(p), x)))
+  expect_identical(poi(as.matrix(p)), p)
+})
