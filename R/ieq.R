@@ -83,7 +83,8 @@ parse_system <- function(given, valid, call, n = 1L) {
       pieces <- strsplit(g[i], "\n", fixed = TRUE)[[1]]
       pieces <- pieces[grepl("[^[:space:]]", pieces)]
       lines <- c(lines, pieces)
-      where <- c(where, sprintf("`%s`, line \"%s\"", arg, pieces))
+      shown <- ifelse(nchar(pieces) > 60, paste0(substr(pieces, 1, 57), "..."), pieces)
+      where <- c(where, sprintf("`%s`, line \"%s\"", arg, shown))
     }
   }
   if (!length(lines)) tuvex_stop(call, "the system has no lines")
@@ -99,7 +100,8 @@ parse_system <- function(given, valid, call, n = 1L) {
   if (!is.null(valid) && length(valid) != n)
     tuvex_stop(call, "`valid` has ", length(valid), " coordinates but the lines name variables up to x", n,
                " (write a term \"0 x", length(valid), "\" in a line for more variables)")
-  text <- structure(c(paste("DIM =", n), "INEQUALITIES_SECTION", lines, "END"),
+  # written without blanks, which the reader drops anyway
+  text <- structure(c(paste("DIM =", n), "INEQUALITIES_SECTION", gsub("[[:space:]]", "", lines), "END"),
                     rows = c(NA, NA, where, NA))
   res <- tuvex_run("-R", list(list(lines = text, name = "lines.ieq", n = n)), call)
   ieq_from_list(res$value, n)

@@ -89,4 +89,10 @@ test_that("errors of the grammar name the user's line", {
                fixed = TRUE)
   expect_error(ieq("x1 <= 1/-2"), "line \"x1 <= 1/-2\": invalid denominator", fixed = TRUE)
   expect_identical(ieq("x1 + 0 x3 <= 1", valid = 1:3), ieq(c(1, 0, 0, 1), valid = 1:3))
+  # a line is read without its blanks, so only its other characters count
+  spaced <- paste(paste0("3 x", 1:150, collapse = "   +   "), "   <=   1")
+  expect_identical(ieq(spaced), ieq(c(rep(3, 150), 1)))
+  dense <- paste(paste0("123 x", 1:150, collapse = " + "), "<= 1")
+  expect_error(ieq(dense), paste0("`inequalities`, line \"", substr(dense, 1, 57), "...\": line too long"),
+               fixed = TRUE)
 })
