@@ -75,7 +75,9 @@ tuvex_run <- function(options, sources, call) {
   dir.create(dir)
   log <- file.path(dir, "tuvex.log")
   old <- setwd(dir)
+  set_progress(progress_wanted())
   on.exit({
+    set_progress(FALSE)
     setwd(old)
     the$log <- if (file.exists(log)) paste(readLines(log, warn = FALSE), collapse = "\n") else ""
     unlink(dir, recursive = TRUE)
