@@ -27,7 +27,8 @@ irredundant_system <- function(x) {
   n <- ieq_dim(x)
   if (!r[[1]]) {
     message("the system has no solution: its irredundant form is 0 <= -1")
-    empty <- matrix(c(rep("0", n), "-1"), 1L, dimnames = list(NULL, colnames(x$inequalities)))
+    empty <- matrix(c(rep("0", n), "-1"), 1L)
+    colnames(empty) <- colnames(x$inequalities)
     return(new_ieq(x$equations[0L, , drop = FALSE], empty, NULL, n))
   }
   rows <- rbind(x$equations, x$inequalities)

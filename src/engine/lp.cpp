@@ -362,9 +362,10 @@ Irredundant irredundant_system(int n, const Q_rows &equations, const Q_rows &ine
         reduced.push_back(r);
     }
     // Row i is redundant when the others keep a.z at most b on their
-    // solution set; the rows are decided in order against those still kept.
+    // solution set; the rows are decided against those still kept, from the
+    // last to the first, so that of two equal rows the first one stays.
     std::vector<bool> kept(reduced.size(), true);
-    for (size_t i = 0; i < reduced.size(); i++) {
+    for (size_t i = reduced.size(); i-- > 0;) {
         std::vector<const Q_row *> rows;
         for (size_t j = 0; j < reduced.size(); j++)
             if (j != i && kept[j]) rows.push_back(&reduced[j]);
@@ -393,9 +394,10 @@ void irredundant_points(int n, const Q_rows &conv, const Q_rows &cone, std::vect
     Q_rows rows;
     for (const Q_row &p : conv) rows.push_back(row(p, true));
     for (const Q_row &p : cone) rows.push_back(row(p, false));
+    // Decided from the last to the first, as the rows of a system.
     std::vector<bool> kept(rows.size(), true);
     const Q zero(0);
-    for (size_t i = 0; i < rows.size(); i++) {
+    for (size_t i = rows.size(); i-- > 0;) {
         std::vector<const Q_row *> others;
         for (size_t j = 0; j < rows.size(); j++)
             if (j != i && kept[j]) others.push_back(&rows[j]);

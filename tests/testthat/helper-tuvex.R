@@ -80,5 +80,9 @@ on_hyperplane <- function(system, p) {
   a <- as.matrix(system)
   pts <- rbind(as.matrix(p, "conv"), as.matrix(p, "cone"))
   rhs <- c(rep(1, nrow(p$conv)), rep(0, nrow(p$cone)))
-  t(apply(a, 1L, function(r) abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9))
+  on <- vapply(seq_len(nrow(a)), function(i) {
+    r <- a[i, ]
+    as.vector(abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9)
+  }, logical(nrow(pts)))
+  t(matrix(on, nrow(pts)))
 }
