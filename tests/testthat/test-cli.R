@@ -115,3 +115,19 @@ test_that("printed results read back to the library's own result", {
     expect_identical(unname(got[case[[5]]]), unname(want[case[[4]]]), label = label)
   }
 })
+
+test_that("--progress is accepted before the options and changes neither the result nor the log", {
+  local_workdir()
+  write_input("sq.poi", "DIM = 2", "CONV_SECTION", "0 0", "1 0", "0 1", "1 1", "END")
+  dir.create("plain")
+  dir.create("progress")
+  for (d in c("plain", "progress")) file.copy("sq.poi", d)
+  plain <- withr::with_dir("plain", run_cli("-T", "sq.poi"))
+  shown <- withr::with_dir("progress", run_cli("--progress", "-T", "sq.poi"))
+  expect_identical(shown$status, 0L)
+  expect_identical(shown$out, plain$out)
+  # a quick call draws no status line
+  expect_length(shown$err, 0)
+  timeless <- function(log) gsub("[0-9]+[.][0-9]{2} [|]", "|", log)
+  expect_identical(timeless(readLines("progress/tuvex.log")), timeless(readLines("plain/tuvex.log")))
+})
