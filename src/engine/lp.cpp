@@ -1,5 +1,6 @@
 #include "engine/lp.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "entry/output.h"
@@ -284,6 +285,20 @@ void simplify(Q_row &z, const Q_rows &rows) {
     }
 }
 
+// What the redundancy tests have decided about a row or a point.
+enum Verdict { unknown, kept, redundant };
+
+// Every row but the first of each group of equal rows is redundant.
+std::vector<Verdict> first_of_equal(const Q_rows &rows) {
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a] < rows[b]; });
+    std::vector<Verdict> verdict(rows.size(), unknown);
+    for (size_t k = 1; k < order.size(); k++)
+        if (rows[order[k]] == rows[order[k - 1]]) verdict[order[k]] = redundant;
+    return verdict;
+}
+
 }  // namespace
 
 Interior relative_interior(int n, const Q_rows &equations, const Q_rows &inequalities) {
@@ -361,20 +376,52 @@ Irredundant irredundant_system(int n, const Q_rows &equations, const Q_rows &ine
         open.push_back(static_cast<int>(i));
         reduced.push_back(r);
     }
-    // Row i is redundant when the others keep a.z at most b on their
-    // solution set; the rows are decided against those still kept, from the
-    // last to the first, so that of two equal rows the first one stays.
-    std::vector<bool> kept(reduced.size(), true);
-    for (size_t i = reduced.size(); i-- > 0;) {
-        std::vector<const Q_row *> rows;
-        for (size_t j = 0; j < reduced.size(); j++)
-            if (j != i && kept[j]) rows.push_back(&reduced[j]);
-        Q_row c(reduced[i].begin(), reduced[i].begin() + static_cast<std::ptrdiff_t>(nf));
-        Lp_outcome res = Simplex(static_cast<int>(nf), rows, c).run(&reduced[i][nf]);
-        if (res.status == Lp_outcome::optimal) kept[i] = false;
+    // Every row as n.z <= 1; of equal rows the first one stays.
+    const size_t m = reduced.size();
+    for (Q_row &r : reduced) {
+        const Q b = r[nf];
+        for (Q &x : r) x /= b;
     }
-    for (size_t i = 0; i < reduced.size(); i++)
-        if (kept[i]) out.inequalities.push_back(open[i]);
+    std::vector<Verdict> verdict = first_of_equal(reduced);
+    // Clarkson's method: row i is redundant when the facets found so far
+    // keep n_i.z at most 1. Otherwise the linear program stops at a point z
+    // of theirs beyond row i; the first hyperplane on the ray from the
+    // interior point (the origin) to z is a facet, the lexicographically
+    // largest n among rows hit at once (the first hit for z moved by
+    // infinitesimal steps along the unit vectors), and the test repeats.
+    // Each linear program has only the facets as rows.
+    std::vector<const Q_row *> facets;
+    const Q one(1);
+    Q relaxed_rhs(2), t, best;
+    for (size_t i = 0; i < m; i++) {
+        while (verdict[i] == unknown) {
+            Q_row relaxed = reduced[i];
+            relaxed[nf] = relaxed_rhs;
+            std::vector<const Q_row *> rows = facets;
+            rows.push_back(&relaxed);
+            Q_row c(reduced[i].begin(), reduced[i].begin() + static_cast<std::ptrdiff_t>(nf));
+            Lp_outcome res = Simplex(static_cast<int>(nf), rows, c).run(&one);
+            if (res.status == Lp_outcome::optimal) {
+                verdict[i] = redundant;
+                break;
+            }
+            size_t hit = m;
+            for (size_t j = 0; j < m; j++) {
+                check_interrupt();
+                if (verdict[j] == redundant) continue;
+                t = 0;
+                for (size_t l = 0; l < nf; l++) t += reduced[j][l] * res.y[l];
+                if (hit == m || t > best || (t == best && reduced[j] > reduced[hit])) {
+                    hit = j;
+                    best = t;
+                }
+            }
+            verdict[hit] = kept;
+            facets.push_back(&reduced[hit]);
+        }
+    }
+    for (size_t i = 0; i < m; i++)
+        if (verdict[i] == kept) out.inequalities.push_back(open[i]);
     return out;
 }
 
@@ -394,22 +441,55 @@ void irredundant_points(int n, const Q_rows &conv, const Q_rows &cone, std::vect
     Q_rows rows;
     for (const Q_row &p : conv) rows.push_back(row(p, true));
     for (const Q_row &p : cone) rows.push_back(row(p, false));
-    // Decided from the last to the first, as the rows of a system.
-    std::vector<bool> kept(rows.size(), true);
+    const size_t m = rows.size();
+    std::vector<Verdict> verdict = first_of_equal(rows);
+    // Without cone-points Clarkson's method applies as for systems: the
+    // linear program has only the vertices found so far as rows; when it
+    // separates point i by a, the point largest in direction a (the
+    // lexicographically largest among ties) is a vertex, and the test
+    // repeats. With cone-points every program has all the points still kept,
+    // decided from the last to the first, so that of two equal directions
+    // the first one stays.
+    const bool shoot = cone.empty();
+    std::vector<const Q_row *> found;
     const Q zero(0);
-    for (size_t i = rows.size(); i-- > 0;) {
-        std::vector<const Q_row *> others;
-        for (size_t j = 0; j < rows.size(); j++)
-            if (j != i && kept[j]) others.push_back(&rows[j]);
-        Q_row bound = rows[i];
-        bound[nv] = 1;
-        others.push_back(&bound);
-        Q_row c(rows[i].begin(), rows[i].begin() + static_cast<std::ptrdiff_t>(nv));
-        Lp_outcome res = Simplex(static_cast<int>(nv), others, c).run(&zero);
-        if (res.status == Lp_outcome::optimal) kept[i] = false;
+    Q t, best;
+    for (size_t i = m; i-- > 0;) {
+        while (verdict[i] == unknown) {
+            std::vector<const Q_row *> others;
+            if (shoot) others = found;
+            else
+                for (size_t j = 0; j < m; j++)
+                    if (j != i && verdict[j] != redundant) others.push_back(&rows[j]);
+            Q_row bound = rows[i];
+            bound[nv] = 1;
+            others.push_back(&bound);
+            Q_row c(rows[i].begin(), rows[i].begin() + static_cast<std::ptrdiff_t>(nv));
+            Lp_outcome res = Simplex(static_cast<int>(nv), others, c).run(&zero);
+            if (res.status == Lp_outcome::optimal) {
+                verdict[i] = redundant;
+                break;
+            }
+            size_t hit = i;
+            if (shoot) {
+                hit = m;
+                for (size_t j = 0; j < m; j++) {
+                    check_interrupt();
+                    if (verdict[j] == redundant) continue;
+                    t = 0;
+                    for (int l = 0; l < n; l++) t += rows[j][l] * res.y[l];
+                    if (hit == m || t > best || (t == best && rows[j] > rows[hit])) {
+                        hit = j;
+                        best = t;
+                    }
+                }
+            }
+            verdict[hit] = kept;
+            found.push_back(&rows[hit]);
+        }
     }
-    for (size_t i = 0; i < rows.size(); i++) {
-        if (!kept[i]) continue;
+    for (size_t i = 0; i < m; i++) {
+        if (verdict[i] != kept) continue;
         if (i < conv.size()) kept_conv->push_back(static_cast<int>(i));
         else kept_cone->push_back(static_cast<int>(i - conv.size()));
     }
