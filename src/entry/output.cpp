@@ -85,6 +85,7 @@ void (*flush_sink)() = no_flush;
 bool (*interrupt_pending)() = nullptr;
 
 void check_interrupt() {
+    if (interrupt_pending == nullptr && !progress_wanted) return;
     using clock = std::chrono::steady_clock;
     static clock::time_point last;
     clock::time_point now = clock::now();
