@@ -42,6 +42,11 @@ test_that("the interior point satisfies every inequality strictly but the implic
     for (i in seq_len(nrow(v$conv)))
       expect_true(all(slack_signs(sys$inequalities, v$conv[i, ])[case$implicit] == 0), label = label)
   }
+  # the point has small denominators: the simplest rationals strictly inside
+  expect_identical(rTuvex:::interior_point(ieq(c("3 x1 >= 1", "3 x1 <= 2", "7 x2 >= 100", "x2 <= 15")))$point,
+                   c("1/2", "29/2"))
+  expect_identical(rTuvex:::interior_point(ieq(c("10 x1 >= 3", "3 x1 <= 1", "x2 >= -7", "x2 <= -5/2")))$point,
+                   c("4/13", "-3"))
   for (x in list(c("x1 >= 1", "x1 <= 0"), c("x1 + x2 == 1", "2 x1 + 2 x2 == 3"),
                  c("x1 >= 0", "x2 >= 0", "x1 + x2 <= -1")))
     expect_false(rTuvex:::interior_point(ieq(x))$feasible, label = paste(x, collapse = ", "))
