@@ -43,6 +43,10 @@ last_call_log <- function() {
   substring(text, starts[length(starts)])
 }
 
+# Log text without the columns of the statistics tables written with two
+# decimals (the times, which differ from run to run, and the ratios).
+timeless_log <- function(log) gsub(" *[0-9]+[.][0-9]{2} [|]", "|", log)
+
 # Last non-empty line of the log.
 last_log_line <- function() {
   lines <- readLines("tuvex.log", warn = FALSE)

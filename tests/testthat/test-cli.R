@@ -128,6 +128,5 @@ test_that("--progress is accepted before the options and changes neither the res
   expect_identical(shown$out, plain$out)
   # a quick call draws no status line
   expect_length(shown$err, 0)
-  timeless <- function(log) gsub("[0-9]+[.][0-9]{2} [|]", "|", log)
-  expect_identical(timeless(readLines("progress/tuvex.log")), timeless(readLines("plain/tuvex.log")))
+  expect_identical(timeless_log(readLines("progress/tuvex.log")), timeless_log(readLines("plain/tuvex.log")))
 })

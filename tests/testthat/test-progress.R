@@ -10,9 +10,6 @@ test_that("the option decides, and without it tests and scripts stay quiet", {
   }
 })
 
-# The log without its clock columns (times and ratios written with two decimals).
-timeless <- function(log) gsub("[0-9]+[.][0-9]{2} [|]", "|", log)
-
 test_that("a long elimination shows its steps on standard error, with the same result and log", {
   # facets of 80 points in dimension 7: the elimination runs for some seconds
   pts <- withr::with_seed(3, matrix(sample(-9:9, 80 * 7, TRUE), ncol = 7))
@@ -35,5 +32,5 @@ test_that("a long elimination shows its steps on standard error, with the same r
   # the line is cleared at the end
   expect_match(shown$err, "\r +\r$")
   expect_identical(shown$result, quiet$result)
-  expect_identical(timeless(shown$log), timeless(quiet$log))
+  expect_identical(timeless_log(shown$log), timeless_log(quiet$log))
 })
