@@ -89,7 +89,7 @@ extern "C" SEXP rTuvexInterior(SEXP equations, SEXP inequalities) {
             }
             IEQPOI.items[2] = tuvex::logical_vector(r.implicit);
         }))
-        Rf_error("%s", tuvex::r_error_text);
+        tuvex::raise_failure();
     return tuvex::result_sexp();
 }
 
@@ -106,7 +106,7 @@ extern "C" SEXP rTuvexIrredundant(SEXP equations, SEXP inequalities) {
             IEQPOI.items[1] = tuvex::one_based(r.equations);
             IEQPOI.items[2] = tuvex::one_based(r.inequalities);
         }))
-        Rf_error("%s", tuvex::r_error_text);
+        tuvex::raise_failure();
     return tuvex::result_sexp();
 }
 
@@ -122,6 +122,6 @@ extern "C" SEXP rTuvexExtreme(SEXP conv, SEXP cone) {
             IEQPOI.items[0] = tuvex::one_based(kept_conv);
             IEQPOI.items[1] = tuvex::one_based(kept_cone);
         }))
-        Rf_error("%s", tuvex::r_error_text);
+        tuvex::raise_failure();
     return tuvex::result_sexp();
 }

@@ -128,3 +128,15 @@ test_that("irredundant() reads files and refuses what is neither a system nor a 
   expect_identical(irredundant("p.poi")$conv, matrix(c("0", "3"), 2))
   expect_error(irredundant(list(1)), "`x` must be a point set or a system", fixed = TRUE)
 })
+
+test_that("a time limit stops a long linear-program run as R's own error, and the next call works", {
+  many <- poi(withr::with_seed(1, matrix(sample(-50:50, 3000 * 3, TRUE), ncol = 3)))
+  err <- tryCatch({
+    setTimeLimit(elapsed = 0.3, transient = TRUE)
+    irredundant(many)
+  }, error = identity)
+  setTimeLimit()
+  expect_match(conditionMessage(err), "time limit")
+  expect_false(inherits(err, "tuvex_error"))
+  expect_identical(irredundant(poi(rbind(0, 1, 2)))$conv, matrix(c("0", "2"), 2))
+})
