@@ -29,8 +29,10 @@ irredundant(x)
   For a point set, a conv-point is left out when it lies in the convex hull of
   the other conv-points plus the cone of the cone-points, a cone-point when it
   lies in the cone of the others. The result holds the vertices and the
-  extreme rays when the polyhedron has no line; with lines it is a smallest
-  generating subset of the points.
+  extreme rays when the polyhedron has no line; with lines it is a
+  generating subset of the points none of which the others generate. Of
+  two equal points (or two directions that are positive multiples of one
+  another) the first one stays.
 }
 \value{
   An \code{\link{ieq}} object for a system, a \code{\link{poi}} object for a

@@ -427,30 +427,51 @@ Irredundant irredundant_system(int n, const Q_rows &equations, const Q_rows &ine
 
 void irredundant_points(int n, const Q_rows &conv, const Q_rows &cone, std::vector<int> *kept_conv,
                         std::vector<int> *kept_cone) {
-    // A point is kept when some (a, beta) separates it from the others:
-    // a.p <= beta on the other conv-points, a.r <= 0 on the cone-points, and
-    // a.p - beta > 0 (a.r > 0 for a cone-point); the row with right-hand
-    // side 1 bounds the objective.
-    const size_t nv = static_cast<size_t>(n) + 1;
-    auto row = [&](const Q_row &p, bool is_conv) {
-        Q_row r(nv + 1, Q(0));
-        for (int j = 0; j < n; j++) r[j] = p[j];
-        if (is_conv) r[n] = -1;
-        return r;
-    };
-    Q_rows rows;
-    for (const Q_row &p : conv) rows.push_back(row(p, true));
-    for (const Q_row &p : cone) rows.push_back(row(p, false));
-    const size_t m = rows.size();
-    std::vector<Verdict> verdict = first_of_equal(rows);
-    // Without cone-points Clarkson's method applies as for systems: the
-    // linear program has only the vertices found so far as rows; when it
-    // separates point i by a, the point largest in direction a (the
-    // lexicographically largest among ties) is a vertex, and the test
-    // repeats. With cone-points every program has all the points still kept,
-    // decided from the last to the first, so that of two equal directions
+    // Every point as a generator of a cone in one more dimension: (p, 1) for
+    // a conv-point, (r, 0) for a cone-point. A generator is kept when some a
+    // has a.g <= 0 on the others and a.g > 0 on it; the row a.g <= 1 bounds
+    // the objective. Generators are rows of n + 1 values and a right-hand
+    // side 0.
+    const int d = n + 1;
+    Q_rows gen;
+    for (const Q_rows *part : {&conv, &cone})
+        for (const Q_row &p : *part) {
+            Q_row g(static_cast<size_t>(d) + 1, Q(0));
+            for (int j = 0; j < n; j++) g[j] = p[j];
+            g[n] = part == &conv ? 1 : 0;
+            gen.push_back(g);
+        }
+    const size_t m = gen.size();
+    // Divided by a linear function w that is positive on every generator,
+    // the generators lie in one hyperplane, and the kept ones are the
+    // vertices there: w is the last coordinate without cone-points, else a
+    // point inside {w : g.w >= 0 for every g}. There is none when the cone
+    // holds a line (or a zero direction); then every program has all the
+    // generators still kept instead of Clarkson's method below.
+    bool shoot = true;
+    if (!cone.empty()) {
+        Q_rows sides;
+        for (const Q_row &g : gen) {
+            Q_row r(static_cast<size_t>(d) + 1, Q(0));
+            for (int j = 0; j < d; j++) r[j] = -g[j];
+            sides.push_back(r);
+        }
+        const Interior inside = relative_interior(d, Q_rows(), sides);
+        for (bool b : inside.implicit) shoot = shoot && !b;
+        if (shoot)
+            for (Q_row &g : gen) {
+                Q s = 0;
+                for (int j = 0; j < d; j++) s += g[j] * inside.point[j];
+                for (int j = 0; j < d; j++) g[j] /= s;
+            }
+    }
+    std::vector<Verdict> verdict = first_of_equal(gen);
+    // Clarkson's method as for systems: the linear program has only the
+    // generators found so far as rows; when it separates generator i by a,
+    // the generator largest in direction a (the lexicographically largest
+    // among ties) is a vertex, and the test repeats. Decided from the last to
+    // the first, so that without Clarkson's method of two equal directions
     // the first one stays.
-    const bool shoot = cone.empty();
     std::vector<const Q_row *> found;
     const Q zero(0);
     Q t, best;
@@ -460,12 +481,12 @@ void irredundant_points(int n, const Q_rows &conv, const Q_rows &cone, std::vect
             if (shoot) others = found;
             else
                 for (size_t j = 0; j < m; j++)
-                    if (j != i && verdict[j] != redundant) others.push_back(&rows[j]);
-            Q_row bound = rows[i];
-            bound[nv] = 1;
+                    if (j != i && verdict[j] != redundant) others.push_back(&gen[j]);
+            Q_row bound = gen[i];
+            bound[d] = 1;
             others.push_back(&bound);
-            Q_row c(rows[i].begin(), rows[i].begin() + static_cast<std::ptrdiff_t>(nv));
-            Lp_outcome res = Simplex(static_cast<int>(nv), others, c).run(&zero);
+            Q_row c(gen[i].begin(), gen[i].begin() + d);
+            Lp_outcome res = Simplex(d, others, c).run(&zero);
             if (res.status == Lp_outcome::optimal) {
                 verdict[i] = redundant;
                 break;
@@ -477,15 +498,15 @@ void irredundant_points(int n, const Q_rows &conv, const Q_rows &cone, std::vect
                     check_interrupt();
                     if (verdict[j] == redundant) continue;
                     t = 0;
-                    for (int l = 0; l < n; l++) t += rows[j][l] * res.y[l];
-                    if (hit == m || t > best || (t == best && rows[j] > rows[hit])) {
+                    for (int l = 0; l < d; l++) t += gen[j][l] * res.y[l];
+                    if (hit == m || t > best || (t == best && gen[j] > gen[hit])) {
                         hit = j;
                         best = t;
                     }
                 }
             }
             verdict[hit] = kept;
-            found.push_back(&rows[hit]);
+            found.push_back(&gen[hit]);
         }
     }
     for (size_t i = 0; i < m; i++) {

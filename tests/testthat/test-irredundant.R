@@ -102,6 +102,12 @@ test_that("irredundant() keeps the vertices and extreme rays of a point set", {
     # a point on a ray from another point goes, and a ray that is a sum of two
     list(conv = rbind(c(0, 0), c(3, 0), c(0, 1)), cone = rbind(c(1, 0), c(0, 1), c(1, 1), c(2, 0)),
          kept_conv = rbind(c(0, 0)), kept_cone = rbind(c(1, 0), c(0, 1))),
+    # a line (two opposite directions): the cone is not pointed
+    list(conv = rbind(c(0, 0), c(5, 1)), cone = rbind(c(1, 0), c(-1, 0), c(0, 1), c(1, 1), c(0, 0)),
+         kept_conv = rbind(c(0, 0)), kept_cone = rbind(c(1, 0), c(-1, 0), c(0, 1))),
+    # directions that are positive multiples of one another: the first stays
+    list(conv = rbind(c(1, 1)), cone = rbind(c(2, 1), c(4, 2), c(0, 1), c(1, 2)),
+         kept_conv = rbind(c(1, 1)), kept_cone = rbind(c(2, 1), c(0, 1))),
     # rational points
     list(conv = rbind(c("1/2", "1/3"), c(0, 0), c(1, 0), c("1/2", "1/6")), cone = NULL,
          kept_conv = rbind(c("1/2", "1/3"), c(0, 0), c(1, 0)), kept_cone = NULL)
@@ -112,11 +118,18 @@ test_that("irredundant() keeps the vertices and extreme rays of a point set", {
     expect_identical(r$conv, expected$conv)
     expect_identical(r$cone, expected$cone)
   }
-  # against vertices() of the facets of random point sets
+  # against vertices() of the facets of random point sets, with and
+  # without rays (directions compared as primitive integer rows)
   for (seed in 1:3) {
     pts <- withr::with_seed(seed, matrix(sample(-3:3, 30, TRUE), ncol = 3))
-    expect_identical(row_set(irredundant(pts)$conv), row_set(vertices(facets(pts))$conv),
-                     label = paste("seed", seed))
+    rays <- withr::with_seed(seed, cbind(matrix(sample(0:3, 16, TRUE), ncol = 2), sample(1:3, 8, TRUE)))
+    for (p in list(poi(pts), poi(pts, rays))) {
+      r <- irredundant(p)
+      v <- vertices(facets(p, long = TRUE), long = TRUE)
+      keys <- function(m) sort(apply(matrix(as.numeric(m), nrow(m)), 1L, primitive_key))
+      expect_identical(row_set(r$conv), row_set(v$conv), label = paste("seed", seed))
+      expect_identical(keys(r$cone), keys(v$cone), label = paste("seed", seed))
+    }
   }
 })
 
