@@ -28,7 +28,7 @@ struct Lp_outcome {
 // entering, smallest index among the tied leaving rows) makes every run end.
 class Simplex {
 public:
-    // Rows of at least n coefficients and the right-hand side in slot n.
+    // Rows of n coefficients, then the right-hand side in slot n.
     Simplex(int n, const std::vector<const Q_row *> &rows, const Q_row &c)
         : n_(n), m_(static_cast<int>(rows.size())), t_(rows.size(), Q_row(static_cast<size_t>(n) + 1)),
           d_(static_cast<size_t>(n) + 1), basic_(rows.size()), nonbasic_(static_cast<size_t>(n)),
