@@ -106,7 +106,9 @@ tuvex_run <- function(options, sources, call) {
   dir <- tempfile("tuvex")
   dir.create(dir)
   old <- setwd(dir)
+  set_progress(progress_wanted())
   on.exit({
+    set_progress(FALSE)
     setwd(old)
     unlink(dir, recursive = TRUE)
   })

@@ -19,7 +19,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex OPTIONS FILE [FILE2]\n"
+    "usage: tuvex [--progress] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
@@ -50,6 +50,9 @@ const char help_text[] =
     "  o  column choice and early output of facets to FILE.ieq (with T)\n"
     "  c  combine every pair of rows, without redundancy tests (with T, F)\n"
     "  p, s  accepted (p with T, D, F; s with T, S) and without effect\n"
+    "\n"
+    "--progress shows a status line on standard error while an elimination\n"
+    "runs for longer than a second (\"elimination step k of T, N rows so far\").\n"
     "\n"
     "Text the library itself prints (debug lines) goes to standard error, so\n"
     "that standard output holds only the result.\n"
@@ -273,6 +276,12 @@ bool integral_points_word(const std::string &word) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) {
+        tuvex::progress_wanted = true;
+        argv[1] = argv[0];
+        argc--;
+        argv++;
+    }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(help_text, stdout);
         return 0;
@@ -303,9 +312,11 @@ int main(int argc, char **argv) {
         if (valid) tuvex::validmain(count, vec.data());
         else tuvex::tuvexmain(count, vec.data());
     } catch (const std::bad_alloc &) {
+        tuvex::end_progress();
         std::fprintf(stderr, "tuvex: allocation of new space failed\n");
         return 1;
     } catch (const std::exception &e) {
+        tuvex::end_progress();
         std::fprintf(stderr, "tuvex: %s\n", e.what());
         return 1;
     }
