@@ -48,17 +48,9 @@ object_source <- function(object, arg, call, sections = NULL) {
   lines <- file_lines(object, sections)
   rows <- attr(lines, "rows")
   attr(lines, "rows") <- ifelse(is.na(rows), NA, paste0("`", arg, "`, ", rows))
-  # the library's reader takes lines of up to this many characters
-  long <- which(nchar(lines) > line_limit)
-  if (length(long))
-    tuvex_stop(call, attr(lines, "rows")[long[1]], ": its line in the library's file ",
-               "format has ", nchar(lines[long[1]]), " characters, more than the ", line_limit,
-               " a line may hold")
   list(object = object, name = paste0(arg, ".", suffix), lines = lines,
        n = if (suffix == "poi") poi_dim(object) else ieq_dim(object))
 }
-
-line_limit <- 998L
 
 kind_text <- function(kind) {
   switch(kind,

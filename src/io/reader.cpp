@@ -35,8 +35,9 @@ struct Reader {
     const char *fname;
     FILE *fp = nullptr;
     int line = 0;  // physical line number of buf
-    char buf[LINE_BUF];
-    char text[TEXT_BUF];
+    std::vector<char> line_buffer, text_buffer;
+    char *buf = nullptr;
+    char *text = nullptr;
     int n = 0;        // dimension
     int width = 0;    // slots per row
     RAT **rows;       // the caller's row array
@@ -46,6 +47,30 @@ struct Reader {
     Reader(const char *name, RAT **r, int *count) : fname(name), rows(r), nel(count) {}
     ~Reader() {
         if (fp != nullptr) std::fclose(fp);
+        line_chars = LINE_CHARS;
+        text_chars = TEXT_CHARS;
+    }
+
+    // The line buffers: the file format's limits, or, with automatic
+    // precision (where files are often written by programs), room for the
+    // longest line of the file.
+    void make_buffers() {
+        if (auto_precision) {
+            long longest = 0, current = 0;
+            for (int c; (c = std::getc(fp)) != EOF;) {
+                current = c == '\n' ? 0 : current + 1;
+                if (current > longest) longest = current;
+            }
+            std::rewind(fp);
+            if (longest + 1 > LINE_CHARS) {
+                if (longest + 1 > INT_MAX - 4) no_space();
+                line_chars = text_chars = static_cast<int>(longest + 1);
+            }
+        }
+        line_buffer.assign(static_cast<size_t>(line_chars) + 2, '\0');
+        text_buffer.assign(static_cast<size_t>(text_chars) + 2, '\0');
+        buf = line_buffer.data();
+        text = text_buffer.data();
     }
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
@@ -158,6 +183,7 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
     Live_span live3(array3 != nullptr ? array3 : &no_row, &array3_count);
     rd.fp = std::fopen(fname, "r");
     if (rd.fp == nullptr) msg("%s : no such file", fname, 0);
+    rd.make_buffers();
     rd.dimension_line(dimension);
     const int n = rd.n;
     if (input_dimension < 0) input_dimension = n;
