@@ -1,6 +1,5 @@
 // The command-line tool: runs the library's file-based tools without R and
 // writes the result to standard output in the library's own file syntax.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -59,34 +58,12 @@ const char help_text[] =
     "\n"
     "Examples: tuvex -T cube.poi   tuvex -Tv cube.ieq   tuvex -P sys.ieq pts.poi\n";
 
-// Element k of an integer or character matrix.
-bool cell_is(const Value &m, size_t k, int v) {
-    return m.kind == Value::Kind::strings ? m.strs[k] == std::to_string(v) : m.ints[k] == v;
-}
-
-bool cell_negative(const Value &m, size_t k) {
-    return m.kind == Value::Kind::strings ? m.strs[k][0] == '-' : m.ints[k] < 0;
-}
-
-// Appends the text of element k, without its sign when magnitude is set.
-void append_cell(std::string &out, const Value &m, size_t k, bool magnitude = false) {
-    if (m.kind == Value::Kind::strings) {
-        const std::string &t = m.strs[k];
-        out.append(t, magnitude && t[0] == '-' ? 1 : 0, std::string::npos);
-        return;
-    }
-    int v = m.ints[k];
-    char buf[16];
-    char *end = std::to_chars(buf, buf + sizeof buf, magnitude && v < 0 ? -static_cast<long long>(v) : v).ptr;
-    out.append(buf, end);
-}
-
 // Appends "p" or "p/q" for element k of a numerator/denominator pair.
 void append_rational(std::string &out, const Value &num, const Value &den, size_t k, bool magnitude = false) {
-    append_cell(out, num, k, magnitude);
-    if (cell_is(den, k, 1)) return;
+    num.append_cell(out, k, magnitude);
+    if (den.cell_is(k, 1)) return;
     out += '/';
-    append_cell(out, den, k);
+    den.append_cell(out, k);
 }
 
 // Appends row i of a point matrix as blank-separated rationals.
@@ -102,15 +79,15 @@ void append_system_row(std::string &out, const Value &num, const Value &den, int
     bool first = true;
     for (int j = 0; j + 1 < num.ncol; j++) {
         size_t k = static_cast<size_t>(j) * num.nrow + i;
-        if (cell_is(num, k, 0)) continue;
-        bool negative = cell_negative(num, k);
+        if (num.cell_is(k, 0)) continue;
+        bool negative = num.cell_sign(k) < 0;
         if (first) {
             if (negative) out += '-';
         } else {
             out += negative ? " - " : " + ";
         }
         first = false;
-        if (!((cell_is(num, k, 1) || cell_is(num, k, -1)) && cell_is(den, k, 1))) {
+        if (!((num.cell_is(k, 1) || num.cell_is(k, -1)) && den.cell_is(k, 1))) {
             append_rational(out, num, den, k, true);
             out += ' ';
         }

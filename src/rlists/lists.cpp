@@ -18,42 +18,42 @@ RatMatrix::RatMatrix(int nrow, int ncol)
 
 namespace {
 
-// The same matrix as exact decimal text.
-Value as_text(const Value &m) {
-    Value t = Value::string_matrix(m.nrow, m.ncol);
-    for (size_t k = 0; k < m.ints.size(); k++) t.strs[k] = std::to_string(m.ints[k]);
+// The same integer matrix as a long integer matrix.
+Value as_long(const Value &m) {
+    Value t = Value::long_integer_matrix(m.nrow, m.ncol);
+    for (size_t k = 0; k < m.ints.size(); k++) t.longs.set(k, m.ints[k]);
     return t;
+}
+
+// Stores the 32-bit value v in element k of an integer or long integer matrix.
+void store(Value &m, size_t k, int32_t v) {
+    if (m.kind == Value::Kind::long_integers) m.longs.set(k, v);
+    else m.ints[k] = v;
 }
 
 }  // namespace
 
 void RatMatrix::set(int i, int j, const RAT &x, bool negate) {
-    if (num.kind != Value::Kind::strings && !rat_fits_int(x)) {
-        num = as_text(num);
-        den = as_text(den);
-    }
-    if (num.kind == Value::Kind::strings) {
-        std::string n = rat_decimal(x, true);
-        if (negate && n != "0") n = n[0] == '-' ? n.substr(1) : "-" + n;
-        size_t k = static_cast<size_t>(j) * num.nrow + i;
-        num.strs[k] = std::move(n);
-        den.strs[k] = rat_decimal(x, false);
+    const size_t k = static_cast<size_t>(j) * num.nrow + i;
+    if (rat_fits_int(x)) {
+        RAT v = rat_as_int(x);
+        store(num, k, negate ? -v.num : v.num);
+        store(den, k, v.den);
         return;
     }
-    RAT v = rat_as_int(x);
-    num.at(i, j) = negate ? -v.num : v.num;
-    den.at(i, j) = v.den;
+    if (num.kind != Value::Kind::long_integers) {
+        num = as_long(num);
+        den = as_long(den);
+    }
+    mpq_srcptr q = long_value(x);
+    num.longs.set(k, mpq_numref(q), negate);
+    den.longs.set(k, mpq_denref(q));
 }
 
 void RatMatrix::set_integer(int i, int j, int32_t v) {
-    if (num.kind == Value::Kind::strings) {
-        size_t k = static_cast<size_t>(j) * num.nrow + i;
-        num.strs[k] = std::to_string(v);
-        den.strs[k] = "1";
-        return;
-    }
-    num.at(i, j) = v;
-    den.at(i, j) = 1;
+    const size_t k = static_cast<size_t>(j) * num.nrow + i;
+    store(num, k, v);
+    store(den, k, 1);
 }
 
 namespace {

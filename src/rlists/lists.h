@@ -11,9 +11,10 @@ enum : int { IEQ_LIST = 0, POI_LIST = 1, DIM_LIST = 2, VALIDITY_LIST = 3 };
 
 // The numerator and denominator matrices of one rational matrix, every cell
 // 0/1 until it is set. Both are integer matrices while every value fits 32
-// bits; once a long value that does not fit is stored, both become character
-// matrices of exact decimal integers of the same shape (values already stored
-// are converted), so no value is ever misreported.
+// bits; once a long value that does not fit is stored, both become long
+// integer matrices of the same shape (values already stored are converted),
+// which R receives as character matrices of exact decimal integers, so no
+// value is ever misreported.
 struct RatMatrix {
     Value num, den;
     RatMatrix(int nrow, int ncol);

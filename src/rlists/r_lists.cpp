@@ -1,8 +1,12 @@
 #include "rlists/r_lists.h"
 
+#include <string>
+
 namespace tuvex {
 
-SEXP to_sexp(const Value &v) {
+namespace {
+
+SEXP new_sexp(Value &v) {
     switch (v.kind) {
     case Value::Kind::null:
         return R_NilValue;
@@ -24,6 +28,18 @@ SEXP to_sexp(const Value &v) {
         Rf_unprotect(1);
         return x;
     }
+    case Value::Kind::long_integers: {
+        // The decimal texts are made one at a time, straight from the numbers.
+        SEXP x = Rf_protect(Rf_allocMatrix(STRSXP, v.nrow, v.ncol));
+        std::string text;
+        for (size_t i = 0; i < v.longs.size(); i++) {
+            text.clear();
+            v.longs.append_decimal(text, i);
+            SET_STRING_ELT(x, static_cast<R_xlen_t>(i), Rf_mkCharLen(text.data(), static_cast<int>(text.size())));
+        }
+        Rf_unprotect(1);
+        return x;
+    }
     case Value::Kind::list: {
         SEXP x = Rf_protect(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(v.items.size())));
         for (size_t i = 0; i < v.items.size(); i++)
@@ -35,10 +51,14 @@ SEXP to_sexp(const Value &v) {
     return R_NilValue;
 }
 
-SEXP result_sexp() {
-    SEXP x = to_sexp(IEQPOI);
-    IEQPOI = Value::null();
+}  // namespace
+
+SEXP to_sexp(Value &v) {
+    SEXP x = new_sexp(v);
+    v = Value::null();
     return x;
 }
+
+SEXP result_sexp() { return to_sexp(IEQPOI); }
 
 }  // namespace tuvex

@@ -9,12 +9,13 @@
 
 namespace tuvex {
 
-// A new, unprotected R object for v.
-SEXP to_sexp(const Value &v);
+// A new, unprotected R object for v; v is released (left null) once
+// converted, and so is each part of a list as soon as its own object is
+// made, so that a large result is not held twice for longer than one part.
+SEXP to_sexp(Value &v);
 
-// The result of the call, IEQPOI, as a new unprotected R object. The tree is
-// released once converted, so that a large result is not held a second time
-// until the next call.
+// The result of the call, IEQPOI, as a new unprotected R object (IEQPOI is
+// left null).
 SEXP result_sexp();
 
 }  // namespace tuvex

@@ -1,7 +1,82 @@
 #include "rlists/value.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace tuvex {
 
 Value IEQPOI;
+
+namespace {
+
+// Values with magnitude below 2^62 sit in their cell's word. A larger value's
+// cell holds long_mark - code with code = 2 * (its place in the limb buffer)
+// + (1 when negative), so every such word lies below long_mark.
+constexpr int64_t small_limit = int64_t{1} << 62;
+constexpr int64_t long_mark = -small_limit - 1;
+
+bool is_long(int64_t w) { return w <= long_mark; }
+uint64_t long_code(int64_t w) { return static_cast<uint64_t>(long_mark - w); }
+
+void append_word(std::string &out, int64_t v) {
+    char buf[24];
+    char *end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+}  // namespace
+
+void Long_cells::set(size_t k, mpz_srcptr v, bool negate) {
+    const bool negative = (mpz_sgn(v) < 0) != negate;
+    const size_t n = mpz_size(v);
+    if (mpz_sizeinbase(v, 2) < 63) {
+        uint64_t magnitude = 0;
+        for (size_t i = 0; i < n; i++) magnitude |= static_cast<uint64_t>(mpz_getlimbn(v, i)) << (i * GMP_NUMB_BITS);
+        int64_t m = static_cast<int64_t>(magnitude);
+        words_[k] = negative ? -m : m;
+        return;
+    }
+    const size_t at = limbs_.size();
+    limbs_.push_back(static_cast<mp_limb_t>(n));
+    limbs_.insert(limbs_.end(), mpz_limbs_read(v), mpz_limbs_read(v) + n);
+    words_[k] = long_mark - static_cast<int64_t>(2 * at + (negative ? 1 : 0));
+}
+
+int Long_cells::sign(size_t k) const {
+    int64_t w = words_[k];
+    if (is_long(w)) return (long_code(w) & 1) != 0 ? -1 : 1;
+    return (w > 0) - (w < 0);
+}
+
+void Long_cells::append_decimal(std::string &out, size_t k, bool magnitude) const {
+    int64_t w = words_[k];
+    if (!is_long(w)) {
+        append_word(out, magnitude && w < 0 ? -w : w);
+        return;
+    }
+    const uint64_t code = long_code(w);
+    const size_t at = static_cast<size_t>(code / 2);
+    if (!magnitude && (code & 1) != 0) out += '-';
+    mpz_t z;
+    mpz_roinit_n(z, &limbs_[at + 1], static_cast<mp_size_t>(limbs_[at]));
+    const size_t start = out.size();
+    out.resize(start + mpz_sizeinbase(z, 10) + 1);
+    mpz_get_str(&out[start], 10, z);
+    out.resize(start + std::strlen(&out[start]));
+}
+
+int Value::cell_sign(size_t k) const {
+    if (kind == Kind::long_integers) return longs.sign(k);
+    return (ints[k] > 0) - (ints[k] < 0);
+}
+
+void Value::append_cell(std::string &out, size_t k, bool magnitude) const {
+    if (kind == Kind::long_integers) {
+        longs.append_decimal(out, k, magnitude);
+        return;
+    }
+    int v = ints[k];
+    append_word(out, magnitude && v < 0 ? -static_cast<int64_t>(v) : v);
+}
 
 }  // namespace tuvex

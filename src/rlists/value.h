@@ -2,18 +2,47 @@
 // (rlists/r_lists.cpp) or printed by the command-line tool.
 #pragma once
 
+#include <gmp.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tuvex {
 
+// The cells of an integer matrix whose values may exceed 32 bits, kept as
+// numbers: a cell holds its value in its own word while it fits 62 bits;
+// a larger value goes to one buffer of GMP limbs shared by all cells (a
+// size word with the value's sign, then the limbs of its magnitude), and
+// its cell holds the value's place there. A cell that is overwritten leaves
+// its old limbs unused in the buffer.
+class Long_cells {
+  public:
+    explicit Long_cells(size_t n = 0) : words_(n, 0) {}
+    size_t size() const { return words_.size(); }
+    void set(size_t k, int64_t v) { words_[k] = v; }
+    // Stores v, or -v with negate.
+    void set(size_t k, mpz_srcptr v, bool negate = false);
+    int sign(size_t k) const;
+    bool equals(size_t k, int v) const { return words_[k] == v; }
+    // Appends the decimal text of cell k, without its sign with magnitude.
+    void append_decimal(std::string &out, size_t k, bool magnitude = false) const;
+
+  private:
+    std::vector<int64_t> words_;
+    std::vector<mp_limb_t> limbs_;
+};
+
 struct Value {
-    enum class Kind { null, integers, logicals, strings, list };
+    // long_integers: a matrix of integers of any size, which R receives as a
+    // character matrix of their decimal texts.
+    enum class Kind { null, integers, logicals, strings, long_integers, list };
     Kind kind = Kind::null;
-    bool matrix = false;  // integers, logicals and strings may carry a dim
+    bool matrix = false;  // integers, logicals, strings and long integers may carry a dim
     int nrow = 0, ncol = 0;
     std::vector<int> ints;          // integers, or logicals as 0/1; column-major for matrices
     std::vector<std::string> strs;  // strings; column-major for matrices
+    Long_cells longs;               // long integers; column-major
     std::vector<Value> items;       // list elements
 
     static Value null() { return Value(); }
@@ -37,13 +66,13 @@ struct Value {
         v.kind = Kind::logicals;
         return v;
     }
-    static Value string_matrix(int nrow, int ncol) {
+    static Value long_integer_matrix(int nrow, int ncol) {
         Value v;
-        v.kind = Kind::strings;
+        v.kind = Kind::long_integers;
         v.matrix = true;
         v.nrow = nrow;
         v.ncol = ncol;
-        v.strs.assign(static_cast<size_t>(nrow) * ncol, std::string());
+        v.longs = Long_cells(static_cast<size_t>(nrow) * ncol);
         return v;
     }
     static Value list(int n) {
@@ -55,6 +84,11 @@ struct Value {
     bool is_null() const { return kind == Kind::null; }
     // Element (i, j) of an integer or logical matrix.
     int &at(int i, int j) { return ints[static_cast<size_t>(j) * nrow + i]; }
+    // Of an integer or long integer matrix: whether element k is v, its sign,
+    // and its decimal text (without the sign with magnitude) appended to out.
+    bool cell_is(size_t k, int v) const { return kind == Kind::long_integers ? longs.equals(k, v) : ints[k] == v; }
+    int cell_sign(size_t k) const;
+    void append_cell(std::string &out, size_t k, bool magnitude = false) const;
 };
 
 // The result of the call in progress (or of the last successful call).

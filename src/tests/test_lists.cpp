@@ -1,5 +1,7 @@
 #include <testthat.h>
 
+#include <gmpxx.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@ namespace {
 // The shape and the column-major content of a matrix element.
 bool matrix_is(const Value &m, int nrow, int ncol, const std::vector<int> &column_major) {
     return m.matrix && m.nrow == nrow && m.ncol == ncol && m.ints == column_major;
+}
+
+// The decimal texts of the cells of an integer or long integer matrix, column-major.
+std::vector<std::string> texts(const Value &m) {
+    std::vector<std::string> out(static_cast<size_t>(m.nrow) * m.ncol);
+    for (size_t k = 0; k < out.size(); k++) m.append_cell(out[k], k);
+    return out;
 }
 
 void set_mark_bits(int el, int nwords, const std::vector<int> &bits) {
@@ -93,7 +102,51 @@ context("result lists") {
         CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {5, 6}));
     }
 
-    test_that("long values beyond 32 bits turn both matrices of a rational matrix into decimal text") {
+    test_that("long cells keep values of any size, in their word up to 62 bits and as limbs beyond") {
+        // value, its sign; stored as itself and negated
+        const struct {
+            const char *text;
+            int sign;
+        } cases[] = {{"0", 0},
+                     {"1", 1},
+                     {"-2147483648", -1},
+                     {"4611686018427387903", 1},   // 2^62 - 1, the largest in a word
+                     {"-4611686018427387904", -1}, // -2^62, the first as limbs
+                     {"9223372036854775808", 1},   // 2^63
+                     {"-18446744073709551616", -1}, // -2^64: two limbs
+                     {"123456789012345678901234567890123456789012345678901234567890", 1}};
+        const size_t n = sizeof cases / sizeof cases[0];
+        Long_cells cells(2 * n);
+        mpz_class z;
+        for (size_t k = 0; k < n; k++) {
+            z = cases[k].text;
+            cells.set(k, z.get_mpz_t());
+            cells.set(n + k, z.get_mpz_t(), true);
+        }
+        for (size_t k = 0; k < n; k++) {
+            std::string plain, negated, magnitude;
+            cells.append_decimal(plain, k);
+            cells.append_decimal(negated, n + k);
+            cells.append_decimal(magnitude, n + k, true);
+            const std::string t = cases[k].text;
+            const std::string abs = t[0] == '-' ? t.substr(1) : t;
+            CATCH_CHECK(plain == t);
+            CATCH_CHECK(negated == (cases[k].sign == 0 ? "0" : t[0] == '-' ? abs : "-" + t));
+            CATCH_CHECK(magnitude == abs);
+            CATCH_CHECK((cells.sign(k) == cases[k].sign && cells.sign(n + k) == -cases[k].sign));
+        }
+        // a long cell overwritten by a small value and a small one by a long value
+        cells.set(n - 1, int64_t{-7});
+        z = "-99999999999999999999";
+        cells.set(0, z.get_mpz_t());
+        std::string a, b;
+        cells.append_decimal(a, n - 1);
+        cells.append_decimal(b, 0);
+        CATCH_CHECK((a == "-7" && b == "-99999999999999999999" && cells.equals(n - 1, -7) && !cells.equals(0, 0)));
+        CATCH_CHECK(cells.sign(0) == -1);
+    }
+
+    test_that("long values beyond 32 bits turn both matrices of a rational matrix into long integers") {
         initialize();
         set_I_functions();
         mp_state = 0;
@@ -111,10 +164,10 @@ context("result lists") {
         RAT_mul(line[1].num, line[1].den, line[1].num, line[1].den, &line[1]);  // 2^32
         write_poi_file("out", 0, 2, 1, 0, 0, 0, 1, 1);
         const Value &num = IEQPOI.items[1], &den = IEQPOI.items[2];
-        CATCH_CHECK((num.kind == Value::Kind::strings && num.matrix && num.nrow == 2 && num.ncol == 2));
-        CATCH_CHECK((num.strs == std::vector<std::string>{"3", "-3", "4294967296", "-4294967296"}));
-        CATCH_CHECK((den.kind == Value::Kind::strings && den.nrow == 2 && den.ncol == 2));
-        CATCH_CHECK((den.strs == std::vector<std::string>{"4", "4", "1", "1"}));
+        CATCH_CHECK((num.kind == Value::Kind::long_integers && num.matrix && num.nrow == 2 && num.ncol == 2));
+        CATCH_CHECK((texts(num) == std::vector<std::string>{"3", "-3", "4294967296", "-4294967296"}));
+        CATCH_CHECK((den.kind == Value::Kind::long_integers && den.nrow == 2 && den.ncol == 2));
+        CATCH_CHECK((texts(den) == std::vector<std::string>{"4", "4", "1", "1"}));
         CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {-5, 2147483647}));  // the other matrix still fits
 
         // values stored before the first large one are converted, zeros included
@@ -123,10 +176,10 @@ context("result lists") {
         m.set(1, 0, line[2]);
         CATCH_CHECK(m.num.kind == Value::Kind::integers);
         m.set(2, 0, line[1], true);
-        CATCH_CHECK((m.num.strs == std::vector<std::string>{"-5", "0", "-4294967296"}));
-        CATCH_CHECK((m.den.strs == std::vector<std::string>{"1", "1", "1"}));
+        CATCH_CHECK((texts(m.num) == std::vector<std::string>{"-5", "0", "-4294967296"}));
+        CATCH_CHECK((texts(m.den) == std::vector<std::string>{"1", "1", "1"}));
         m.set(1, 0, tuvex_list[1]->row[1], true);
-        CATCH_CHECK((m.num.strs[1] == "-2147483647" && m.den.strs[1] == "3"));
+        CATCH_CHECK((texts(m.num)[1] == "-2147483647" && texts(m.den)[1] == "3"));
         CATCH_CHECK(return_from_mp() == 0);
         mp_state = -1;
         set_I_functions();
