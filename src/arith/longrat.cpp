@@ -88,7 +88,7 @@ int installed = 0;
 
 void charge(size_t more) {
     if (installed == 0) return;  // outside a call's accounting
-    if (more > memory_limit || static_cast<size_t>(total_size) + more > memory_limit) throw std::bad_alloc();
+    if (!within_memory_limit(more)) throw std::bad_alloc();
 }
 
 void *counted_alloc(size_t n) {
