@@ -18,7 +18,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex OPTIONS FILE [FILE2]\n"
+    "usage: tuvex [--all-points] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
@@ -47,6 +47,10 @@ const char help_text[] =
     "  o  column choice and early output of facets to FILE.ieq (with T)\n"
     "  c  combine every pair of rows, without redundancy tests (with T, F)\n"
     "  p, s  accepted (p with T, D, F; s with T, S) and without effect\n"
+    "\n"
+    "Facet enumeration first drops the conv-points that lie in the hull of the\n"
+    "others (the log says how many); the results are the same. --all-points\n"
+    "keeps every point, as the library's file interface does.\n"
     "\n"
     "Text the library itself prints (debug lines) goes to standard error, so\n"
     "that standard output holds only the result.\n"
@@ -274,6 +278,11 @@ int main(int argc, char **argv) {
         std::fputs(help_text, stdout);
         return 0;
     }
+    bool all_points = argc > 1 && std::strcmp(argv[1], "--all-points") == 0;
+    if (all_points) {
+        argv++;
+        argc--;
+    }
     if (argc < 3 || argc > 4) {
         std::fputs(help_text, stderr);
         return 1;
@@ -281,6 +290,7 @@ int main(int argc, char **argv) {
     tuvex::out_sink = to_stderr;
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
+    tuvex::drop_interior_points = !all_points;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two
     // equal names the validity driver sees one file and an empty second name.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry/drivers.h"
+#include "entry/state.h"
 #include "rlists/r_lists.h"
 
 namespace tuvex {
@@ -41,6 +42,7 @@ void run_interface(SEXP file, SEXP options, SEXP file2) {
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    drop_interior_points = false;  // the file interface keeps every point and its log lines
     if (valid) validmain(argc, argv.data());
     else tuvexmain(argc, argv.data());
 }

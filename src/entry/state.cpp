@@ -17,6 +17,7 @@ int equa = 0;
 int points = 0;
 int conv = 0;
 int cone = 0;
+bool drop_interior_points = false;
 
 void initialize() {
     option = 0;

@@ -35,6 +35,12 @@ extern int points;  // points (or rows) of the current input
 extern int conv;    // conv-points
 extern int cone;    // cone-points
 
+// Facet enumeration drops the conv-points that cannot be vertices before it
+// builds the tableau (same results, far fewer columns). Each door sets it
+// before it runs a driver: the command-line tool and the R door on, the file
+// interface off, so that its log stays as it always was.
+extern bool drop_interior_points;
+
 // Resets the per-call state and releases the memory of the previous call.
 void initialize();
 
