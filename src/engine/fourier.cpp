@@ -715,9 +715,16 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         for (int e = 0; e < fresh; e++) {
             list_el *el = tuvex_list[ineq + e];
             while (ar3 + nel_ar3 - wp < stride + 1) reallocate(ineq + fresh, &wp);
-            const RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
-            if (mp_state == 1) L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
-            else add_rows(positive + 1, negative + 1, wp + 1, R);
+            RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
+            if (mp_state == 1) {
+                // The combination reads integral rows; a row scaled in 32 bits
+                // before a switch to long numbers in this iteration is not yet.
+                L_RAT_row_integral(positive, R + 1);
+                L_RAT_row_integral(negative, R + 1);
+                L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
+            } else {
+                add_rows(positive + 1, negative + 1, wp + 1, R);
+            }
             el->row = wp;
             el->aux = nullptr;
             wp += stride;

@@ -278,11 +278,29 @@ test_that("dropping the points inside the hull of the others changes no result, 
       if (!is.na(case[[4]])) expect_identical(n, case[[4]], label = label)
       expect_gt(n, 0L, label = label)
     }
-    # the library's file interface keeps every point and its log lines
-    tuvex_call(file, "-T")
-    expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = case[[1]])
+    # the library's file interface keeps every point and its log lines; the
+    # package's own door drops them like the tool
+    for (opts in c("-T", "-Tv")) {
+      kept <- tuvex_call(file, sub("T", "Tl", opts))
+      expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = case[[1]])
+      run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
+      expect_identical(run$value, kept, label = paste(opts, case[[1]]))
+      expect_match(run$log, "conv-points dropped as lying in the hull of the others : [1-9]", label = case[[1]])
+    }
   }
   # every pair combined (option c) depends on every point: nothing is dropped
   run_cli("-Tc", "rational.poi")
   expect_match(last_call_log(), "conv-points dropped as lying in the hull of the others : 0\n", fixed = TRUE)
+})
+
+test_that("a switch to long numbers in the middle of the elimination keeps the facets", {
+  local_workdir()
+  # 32-bit values overflow after some iterations, when some rows of the
+  # iteration were already scaled in 32 bits (rational multipliers)
+  write_input("switch.poi", "DIM = 3", "CONV_SECTION", "-2 9 -5/3", "-7 5 -3/2", "7 7 -2", "9/2 6 2", "-2 3 -9",
+              "-1 7/3 9", "END")
+  long <- tuvex_call("switch.poi", "-Tl")
+  expect_identical(nrow(long[[6]]), 8L)
+  expect_identical(.Call("rTuvexRun", "switch.poi", "-T", NULL, PACKAGE = "rTuvex")$value, long)
+  expect_identical(run_cli("-T", "switch.poi")$out, run_cli("-Tl", "switch.poi")$out)
 })
