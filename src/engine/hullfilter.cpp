@@ -19,27 +19,31 @@ __extension__ typedef __int128 wide;
 // A value left the 128-bit range: the filter gives up and drops nothing.
 struct Overflow {};
 
-inline wide mul(wide a, wide b) {
-    wide r;
+template <class I>
+inline I mul(I a, I b) {
+    I r;
     if (__builtin_mul_overflow(a, b, &r)) throw Overflow();
     return r;
 }
-inline wide add(wide a, wide b) {
-    wide r;
+template <class I>
+inline I add(I a, I b) {
+    I r;
     if (__builtin_add_overflow(a, b, &r)) throw Overflow();
     return r;
 }
-inline wide sub(wide a, wide b) {
-    wide r;
+template <class I>
+inline I sub(I a, I b) {
+    I r;
     if (__builtin_sub_overflow(a, b, &r)) throw Overflow();
     return r;
 }
 
-wide gcd(wide a, wide b) {
-    if (a < 0) a = sub(0, a);
-    if (b < 0) b = sub(0, b);
+template <class I>
+I gcd(I a, I b) {
+    if (a < 0) a = sub<I>(0, a);
+    if (b < 0) b = sub<I>(0, b);
     while (b != 0) {
-        wide r = a % b;
+        I r = a % b;
         a = b;
         b = r;
     }
@@ -47,10 +51,11 @@ wide gcd(wide a, wide b) {
 }
 
 // Divides the n entries of v by their gcd.
-void make_primitive(wide *v, int n) {
-    wide g = 0;
+template <class I>
+void make_primitive(I *v, int n) {
+    I g = 0;
     for (int i = 0; i < n && g != 1; i++)
-        if (v[i] != 0) g = gcd(g, v[i]);
+        if (v[i] != 0) g = gcd<I>(g, v[i]);
     if (g > 1)
         for (int i = 0; i < n; i++) v[i] /= g;
 }
@@ -85,15 +90,16 @@ void reduce(const std::vector<std::vector<wide>> &basis, const std::vector<int> 
         wide a = v[pivots[b]];
         if (a == 0) continue;
         wide c = basis[b][pivots[b]];
-        for (size_t i = 0; i < n; i++) v[i] = sub(mul(v[i], c), mul(basis[b][i], a));
-        make_primitive(v.data(), static_cast<int>(n));
+        for (size_t i = 0; i < n; i++) v[i] = sub<wide>(mul<wide>(v[i], c), mul<wide>(basis[b][i], a));
+        make_primitive<wide>(v.data(), static_cast<int>(n));
     }
 }
 
 // Determinant of the n x n matrix a (row-major, destroyed), by fraction-free
 // elimination: every division is exact.
-wide determinant(wide *a, int n) {
-    wide previous = 1;
+template <class I>
+I determinant(I *a, int n) {
+    I previous = 1;
     bool negate = false;
     for (int c = 0; c < n; c++) {
         int p = c;
@@ -105,12 +111,12 @@ wide determinant(wide *a, int n) {
         }
         for (int r = c + 1; r < n; r++) {
             for (int j = c + 1; j < n; j++)
-                a[r * n + j] = sub(mul(a[r * n + j], a[c * n + c]), mul(a[r * n + c], a[c * n + j])) / previous;
+                a[r * n + j] = sub<I>(mul<I>(a[r * n + j], a[c * n + c]), mul<I>(a[r * n + c], a[c * n + j])) / previous;
             a[r * n + c] = 0;
         }
         previous = a[c * n + c];
     }
-    return negate ? sub(0, previous) : previous;
+    return negate ? sub<I>(0, previous) : previous;
 }
 
 // The hull of points given by m = k + 1 integers each (k coordinates, then
@@ -132,7 +138,7 @@ class Hull {
         inside->assign(static_cast<size_t>(n), 1);
         centre_.assign(static_cast<size_t>(m_), 0);
         for (int p : start)
-            for (int i = 0; i < m_; i++) centre_[i] = add(centre_[i], w_[static_cast<size_t>(p) * m_ + i]);
+            for (int i = 0; i < m_; i++) centre_[i] = add<wide>(centre_[i], w_[static_cast<size_t>(p) * m_ + i]);
         // The facet omitting vertex j of the simplex; its neighbour across
         // the ridge omitting vertex s is the facet omitting s.
         std::vector<int> verts;
@@ -189,6 +195,7 @@ class Hull {
     std::vector<int64_t> h64_;  // h_ again where every entry fits 64 bits (short_)
     std::vector<char> short_;
     std::vector<wide> minor_;   // scratch of new_facet
+    std::vector<int64_t> minor64_;
     std::vector<double> norm_;
     std::vector<char> alive_, visible_;
     std::vector<unsigned> seen_;
@@ -233,8 +240,23 @@ class Hull {
         }
         const wide *h = h_.data() + static_cast<size_t>(f) * m_;
         wide s = 0;
-        for (int i = 0; i < m_; i++) s = add(s, mul(h[i], x[i]));
+        for (int i = 0; i < m_; i++) s = add<wide>(s, mul<wide>(h[i], x[i]));
         return s;
+    }
+
+    // h_j = (-1)^j times the minor of the k x m matrix of the points verts
+    // without column j: h . x = 0 for each of them; primitive.
+    template <class I>
+    void hyperplane(const std::vector<int> &verts, I *h, std::vector<I> &minor) const {
+        minor.resize(static_cast<size_t>(k_) * k_);
+        for (int j = 0; j < m_; j++) {
+            for (int r = 0; r < k_; r++)
+                for (int c = 0, o = 0; c < m_; c++)
+                    if (c != j) minor[static_cast<size_t>(r) * k_ + o++] = point(verts[r])[c];
+            I d = determinant<I>(minor.data(), k_);
+            h[j] = j % 2 == 0 ? d : sub<I>(0, d);
+        }
+        make_primitive<I>(h, m_);
     }
 
     // A facet through the k points verts, its hyperplane oriented so that
@@ -260,20 +282,16 @@ class Hull {
             far_dist_.push_back(0);
         }
         std::copy(verts.begin(), verts.end(), verts_.begin() + static_cast<ptrdiff_t>(f) * k_);
-        // h_j = (-1)^j times the minor of the k x m matrix of the points
-        // without column j: h . x = 0 for each of them.
         wide *h = h_.data() + static_cast<size_t>(f) * m_;
-        minor_.resize(static_cast<size_t>(k_) * k_);
-        for (int j = 0; j < m_; j++) {
-            for (int r = 0; r < k_; r++)
-                for (int c = 0, o = 0; c < m_; c++)
-                    if (c != j) minor_[static_cast<size_t>(r) * k_ + o++] = point(verts[r])[c];
-            wide d = determinant(minor_.data(), k_);
-            h[j] = j % 2 == 0 ? d : sub(0, d);
+        try {  // in 64 bits while the minors fit
+            int64_t *h64 = h64_.data() + static_cast<size_t>(f) * m_;
+            hyperplane<int64_t>(verts, h64, minor64_);
+            std::copy(h64, h64 + m_, h);
+        } catch (const Overflow &) {
+            hyperplane<wide>(verts, h, minor_);
         }
-        make_primitive(h, m_);
         wide side = 0;
-        for (int i = 0; i < m_; i++) side = add(side, mul(h[i], centre_[i]));
+        for (int i = 0; i < m_; i++) side = add<wide>(side, mul<wide>(h[i], centre_[i]));
         if (side == 0) throw Overflow();  // cannot happen for a hull facet; give up rather than guess
         if (side > 0)
             for (int i = 0; i < m_; i++) h[i] = -h[i];

@@ -250,6 +250,11 @@ test_that("dropping the points inside the hull of the others changes no result, 
   })
   write_input("rational.poi", "DIM = 2", "CONV_SECTION", "0 0", "1 0", "0 1", "1/3 1/3", "1/2 1/2", "2/3 1/2",
               "1/7 2/7", "END")
+  # coordinates beyond 32 bits are read as long numbers: those points stay
+  # and take no part, the hull of the others still drops its inner points
+  write_input("huge.poi", "DIM = 3", "CONV_SECTION", "1000000000000 0 0", "0 1000000000000 1",
+              "-1000000000000 -1 0", "0 0 1000000000000", "0 0 -1000000000000",
+              apply(unname(as.matrix(expand.grid(-1:1, -1:1, -1:1))), 1, paste, collapse = " "), "END")
   # instance, points the filter drops (all but the vertices: corners of the
   # grid, one copy of each repeated point)
   cases <- list(
@@ -260,7 +265,8 @@ test_that("dropping the points inside the hull of the others changes no result, 
     list("line", cbind(-3:3, 2 * (-3:3), 1), NULL, 5L),               # two equations
     list("copies", rbind(diag(3), diag(3), diag(3)), NULL, 6L),      # a triangle in space, three times
     list("cone", cone_set, rbind(c(1, 1), c(-1, 0)), NA),            # cone-points are never dropped
-    list("rational", NULL, NULL, 3L)
+    list("rational", NULL, NULL, 3L),
+    list("huge", NULL, NULL, 19L)                                    # the 3 x 3 x 3 grid but its corners
   )
   for (case in cases) {
     file <- paste0(case[[1]], ".poi")
