@@ -215,7 +215,6 @@ inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
 // Scratch of the iterations, kept across calls so that no iteration allocates.
 std::vector<list_el *> order_buf;
-std::vector<int> pair_buf;
 PackedSets pos_sets, zero_sets, neg_sets, new_sets, all_sets;
 std::vector<uint64_t> union_buf;
 std::vector<int> pair_slots;
@@ -294,31 +293,6 @@ TUVEX_HOT int combine_by_width(int np, int nz, int k, bool all_pairs, int nbw) {
     }
 }
 
-// The pair list of option o: for each row i (list order) the rows j > i
-// whose united set with i's has at most limit elements, then a 0, into
-// pair_buf. Returns the entries written, or -1 when the list outgrows its
-// largest capacity (100000 entries, grown by 100000 up to above 4900000).
-template <class Count>
-TUVEX_HOT long long list_pairs(int limit) {
-    const int w = all_sets.w;
-    uint64_t *u = union_buf.data();
-    size_t cap = 100000, used = 0;
-    if (pair_buf.size() < cap) pair_buf.resize(cap);
-    for (int i = 0; i < ineq; i++) {
-        const uint64_t *si = all_sets.row(i);
-        for (int j = i + 1; j <= ineq; j++) {
-            if (j < ineq && unite<Count, 0>(si, all_sets.row(j), u, w, limit) > limit) continue;
-            pair_buf[used++] = j < ineq ? j : 0;
-            if (cap - used <= 3) {
-                if (cap > 4900000) return -1;
-                cap += 100000;
-                if (pair_buf.size() < cap) pair_buf.resize(cap);
-            }
-        }
-    }
-    return static_cast<long long>(used);
-}
-
 // Signs of the working rows in the columns still to eliminate, carried from
 // one iteration of option o to the next. A row that survives an iteration
 // changes only by a positive factor, so its signs stay; only the new rows,
@@ -334,17 +308,32 @@ struct SignTable {
     std::vector<char> taken;
     std::vector<int> spare;
     std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
+    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
+    // slots), kept while the rows are few enough; a surviving row's set
+    // only gains the sign element of a column it was positive in.
+    std::vector<int> unions;
+    bool unions_kept = false;
+    bool marked = false;  // the iteration described added its sign element to its positive rows
+    int carried = 0;      // rows carried from the iteration before: the first ones in the list
     std::vector<int> terms;             // scratch of row_signs
     std::vector<double> multipliers;
 
     uint64_t *positive(int c) { return bits.data() + static_cast<size_t>(c) * 2 * words; }
     uint64_t *negative(int c) { return positive(c) + words; }
-    // Room for n slots, keeping the columns from t on.
-    void reserve(int n, int t) {
+    // Room for n slots, keeping the columns from `from` on.
+    void reserve(int n, int from) {
         if (n <= slots) return;
         int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
+        unions_kept = unions_kept && grown <= max_union_slots;
+        if (unions_kept) {
+            std::vector<int> larger(static_cast<size_t>(grown) * grown);
+            for (int a = 0; a < slots; a++)
+                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                            larger.begin() + static_cast<ptrdiff_t>(a) * grown);
+            unions.swap(larger);
+        }
         std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
-        for (int c = t; c < columns; c++)
+        for (int c = from; c < columns; c++)
             for (int half = 0; half < 2; half++)
                 std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
         bits.swap(wider);
@@ -361,6 +350,10 @@ struct SignTable {
         if (sign_value < 0) negative(c)[s / 64] |= bit;
     }
     bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
+    bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
+    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
+    // Most slots whose unions are kept (64 MB).
+    static constexpr int max_union_slots = 4096;
 };
 SignTable sign_table;
 
@@ -394,12 +387,53 @@ TUVEX_HOT int fewest_separated(int t, int T, long long *best) {
     return chosen;
 }
 
+// The pair list of option o: for each row i (list order) the rows j > i
+// whose united set with i's has at most limit elements, then an end mark,
+// as adjacency sets (adjacent_bits). Returns the entries (pairs and end
+// marks), or -1 when they would pass the largest capacity of such a list
+// (100000 entries, grown by 100000 up to above 4900000: 4999997 entries).
+template <class Count>
+TUVEX_HOT long long list_pairs(int t, int limit) {
+    SignTable &st = sign_table;
+    const int w = all_sets.w, sw = st.words, old = st.carried;
+    uint64_t *u = union_buf.data();
+    std::vector<int> &slot = pair_slots;
+    slot.resize(static_cast<size_t>(ineq));
+    for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
+    if (st.unions_kept) {
+        if (st.marked)
+            for (int i = 0; i < old; i++)
+                for (int j = 0; j < i; j++)
+                    if (st.is_positive(t - 1, slot[i]) || st.is_positive(t - 1, slot[j]))
+                        st.united(slot[j], slot[i]) = ++st.united(slot[i], slot[j]);
+        for (int i = old; i < ineq; i++)
+            for (int j = 0; j < i; j++)
+                st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
+                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
+    }
+    adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
+    auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
+    long long used = 0;
+    for (int i = 0; i < ineq; i++) {
+        const uint64_t *si = all_sets.row(i);
+        for (int j = i + 1; j < ineq; j++) {
+            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
+            if (size > limit) continue;
+            link(slot[i], slot[j]);
+            link(slot[j], slot[i]);
+            used++;
+        }
+        if (++used >= 4999997) return -1;
+    }
+    return used;
+}
+
 #ifdef TUVEX_POPCNT_DISPATCH
 __attribute__((target("popcnt"))) int combine_instruction(int np, int nz, int k, bool all_pairs, int nbw) {
     return combine_by_width<InstructionCount>(np, nz, k, all_pairs, nbw);
 }
-__attribute__((target("popcnt"))) long long list_pairs_instruction(int limit) {
-    return list_pairs<InstructionCount>(limit);
+__attribute__((target("popcnt"))) long long list_pairs_instruction(int t, int limit) {
+    return list_pairs<InstructionCount>(t, limit);
 }
 __attribute__((target("popcnt"))) int fewest_separated_instruction(int t, int T, long long *best) {
     return fewest_separated<InstructionCount>(t, T, best);
@@ -418,11 +452,11 @@ int combine(int np, int nz, int k, bool all_pairs, int nbw) {
     return combine_by_width<PortableCount>(np, nz, k, all_pairs, nbw);
 }
 
-long long pair_list(int limit) {
+long long pair_list(int t, int limit) {
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount()) return list_pairs_instruction(limit);
+    if (has_popcount()) return list_pairs_instruction(t, limit);
 #endif
-    return list_pairs<PortableCount>(limit);
+    return list_pairs<PortableCount>(t, limit);
 }
 
 int separating_column(int t, int T, long long *best) {
@@ -477,10 +511,11 @@ void row_signs(list_el *el, int s, int t, int T, int R) {
 // as when the pair list outgrows its capacity.
 constexpr long long max_signs = 1LL << 31;
 
-// Signs of rows 0 .. ineq-1 in columns t .. T-1 in the table; the last
-// `fresh` rows are new since iteration t - 1 (all of them at t = 0, or when
-// the table describes an older iteration). False when it would outgrow max_signs.
-bool update_signs(int t, int T, int R, int fresh) {
+// Slots for rows 0 .. ineq-1 in the table, of which the last `fresh` are
+// new since iteration t - 1 (all of them at t = 0, or when the table
+// describes an older iteration); the carried rows' negative counts move to
+// columns t .. T-1. False when the table would outgrow max_signs.
+bool assign_slots(int t, int T, int R, int fresh) {
     SignTable &st = sign_table;
     const bool carry = t > 0 && st.iteration == t - 1 && st.columns == T;
     st.iteration = -1;
@@ -489,6 +524,8 @@ bool update_signs(int t, int T, int R, int fresh) {
         st.slots = st.words = 0;
         st.bits.clear();
         st.spare.clear();
+        st.unions.clear();
+        st.unions_kept = true;
         fresh = ineq;
         st.column_values.resize(static_cast<size_t>(T) * R);
         for (size_t i = 0; i < st.column_values.size(); i++)
@@ -502,21 +539,24 @@ bool update_signs(int t, int T, int R, int fresh) {
     st.spare.clear();
     for (int s = st.slots - 1; s >= 0; s--)
         if (!st.taken[s]) st.spare.push_back(s);
-    st.reserve(ineq, t);
+    st.reserve(ineq, t > 0 ? t - 1 : 0);  // column t - 1 tells what the carried rows gained and lost
     for (int r = 0; r < old_rows; r++) {
         int s = tuvex_list[r]->count;
         st.negatives[s] -= st.is_negative(t - 1, s);
     }
     for (int r = old_rows; r < ineq; r++) {
-        list_el *el = tuvex_list[r];
-        int s = st.spare.back();
+        tuvex_list[r]->count = st.spare.back();
         st.spare.pop_back();
-        el->count = s;
-        row_signs(el, s, t, T, R);
     }
-    st.iteration = t;
+    st.carried = old_rows;
     return true;
 }
+
+// The signs of the new rows in columns t .. T-1.
+void new_row_signs(int t, int T, int R) {
+    for (int r = sign_table.carried; r < ineq; r++) row_signs(tuvex_list[r], tuvex_list[r]->count, t, T, R);
+}
+
 
 // The column choice and finite-inequality count of option o, at the start
 // of iteration t; the last `fresh` rows are new since the previous
@@ -534,8 +574,8 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     pack(all_sets, 0, ineq, std::min((nbw + 1) / 2, in_use), nbw);
     long long used;
     try {
-        used = pair_list(k + 1);
-        if (used >= 0 && !update_signs(t, T, R, fresh)) used = -1;
+        used = assign_slots(t, T, R, fresh) ? pair_list(t, k + 1) : -1;
+        if (used >= 0) new_row_signs(t, T, R);
     } catch (const std::bad_alloc &) {
         used = -1;
     }
@@ -546,20 +586,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
 
     SignTable &st = sign_table;
     const int w = st.words;
-    std::vector<int> &slot = pair_slots;
-    slot.resize(static_cast<size_t>(ineq));
-    for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
-    adjacent_bits.assign(static_cast<size_t>(st.slots) * w, 0);
-    auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * w + b / 64] |= uint64_t(1) << (b % 64); };
-    for (long long e = 0, i = 0; e < used; e++) {
-        int j = pair_buf[e];
-        if (j == 0) {
-            i++;
-            continue;
-        }
-        link(slot[i], slot[j]);
-        link(slot[j], slot[i]);
-    }
+    const std::vector<int> &slot = pair_slots;
     long long best = used;
     int chosen = separating_column(t, T, &best);
     if (ineq > 0 && chosen != t) {
@@ -570,6 +597,16 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
                          st.column_values.begin() + static_cast<ptrdiff_t>(t + 1) * R,
                          st.column_values.begin() + static_cast<ptrdiff_t>(chosen) * R);
     }
+
+    // Column t is eliminated next: its positive rows gain its sign element
+    // when it has negative rows too.
+    bool positive = false, negative = false;
+    for (int r = 0; r < ineq; r++) {
+        positive = positive || st.is_positive(t, slot[r]);
+        negative = negative || st.is_negative(t, slot[r]);
+    }
+    st.marked = positive && negative;
+    st.iteration = t;
 
     int finite = 0;
     for (int r = 0; r < ineq; r++) finite += st.negatives[slot[r]] == 0;
