@@ -16,11 +16,11 @@ plot.tuvex_ieq <- function(x, ...) {
   invisible(x)
 }
 
-# Draws the region of a system: the polygon (an unbounded region cut at the
-# edge of the picture, where no edge is drawn), its vertices as filled dots
-# and the input points as circles.
+# Draws the region of a system, its axes named by its variables: the
+# polygon (an unbounded region cut at the edge of the picture, where no edge
+# is drawn), its vertices as filled dots and the input points as circles.
 draw_region <- function(system, input, call, col = "grey90", border = "grey20",
-                        xlab = "x1", ylab = "x2", ...) {
+                        xlab = variable_names(system)[1L], ylab = variable_names(system)[2L], ...) {
   p <- vertices(system)
   verts <- as.matrix(p, "conv")
   rays <- as.matrix(p, "cone")
@@ -34,7 +34,7 @@ draw_region <- function(system, input, call, col = "grey90", border = "grey20",
   corners <- verts
   if (nrow(rays)) {
     # an unbounded region: the vertices of the region cut by the window
-    window <- canonical_from_doubles(c(1, 0, -1, 0, 0, 1, 0, -1, hi, -lo), rep(1, 12L))
+    window <- double_text(c(1, 0, -1, 0, 0, 1, 0, -1, hi, -lo))
     cut <- new_ieq(system$equations, rbind(system$inequalities, matrix(window, 4L)),
                    p$conv[1, ], 2L)
     corners <- as.matrix(vertices(cut), "conv")

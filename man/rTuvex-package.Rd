@@ -8,7 +8,9 @@
   rational arithmetic: from points to the equations of their affine hull and the
   facets (\code{\link{facets}}), from a system of equations and inequalities to
   its vertices, extreme rays and lines (\code{\link{vertices}}), and from a
-  system to its projection onto some of its variables (\code{\link{project}}).
+  system to its projection onto some of its variables (\code{\link{project}});
+  \code{\link{irredundant}} leaves out the rows or points that do not change a
+  polyhedron.
   Validity tools tell which points satisfy a system (\code{\link{valid_points}}),
   which inequalities hold for a point set (\code{\link{valid_inequalities}}),
   which points violate or lie on each inequality
@@ -20,12 +22,27 @@
   Point sets are \code{\link{poi}} objects (conv-points, whose convex hull is
   taken, and cone-points, directions whose cone is added), systems are
   \code{\link{ieq}} objects. Every value is an exact rational, stored as a string
-  \code{"p"} or \code{"p/q"}; values in input must fit in 32 bits, results may
-  be larger. The computations take an object, a matrix, or the name of a
+  \code{"p"} or \code{"p/q"} of any size. The computations run in automatic
+  precision: 32-bit rationals first, exact long numbers (GMP) from the first
+  overflow on. The computations take an object, a matrix, or the name of a
   \file{.poi} or \file{.ieq} file (see \code{\link{read_poi}}); each runs in a
   temporary directory, and \code{\link{tuvex_log}} returns the account of the
   last call.
 }
+\section{Options}{
+  \describe{
+    \item{\code{rTuvex.progress}}{\code{TRUE} or \code{FALSE}: whether a
+      computation that runs for more than a second shows a status line
+      (\dQuote{elimination step k of T, N rows so far}, redrawn at most four
+      times a second) on the console. Unset, it is shown in interactive
+      sessions only, not in scripts, \pkg{knitr} documents or tests. The
+      command-line tool shows it with \option{--progress}.}
+  }
+}
+\seealso{\code{vignette("getting-started", package = "rTuvex")};
+  \link{tuvex-rows}, \code{\link{canonical}}, \code{\link{as_rcdd}},
+  \code{\link{as_bigq}}; the packages rcdd (\code{\link[rcdd]{scdd}}), gmp and
+  geometry.}
 \examples{
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 f <- facets(square)

@@ -13,9 +13,9 @@
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
-#include "entry/log.h"
-#include "entry/output.h"
-#include "entry/state.h"
+#include "base/log.h"
+#include "base/output.h"
+#include "base/call_state.h"
 
 namespace tuvex {
 
@@ -706,6 +706,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     for (itr = T; itr > 0; itr--) {
         check_interrupt();
         const int t = T - itr;
+        elimination_progress(t + 1, T, ineq);
         long long pairs = 0;
         bool chose = choice && nonneg && mp_state != 1 &&
                      choose_column(t, T, R, K, k, nbw, fname, store, idx, last_fresh, &stored, &pairs);
@@ -822,6 +823,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         if (ineq > most) most = ineq;
         totalineq += ineq;
     }
+    end_progress();
     tuvex_log("\n");
 
     // Result rows: block i of K slots holds row i's values in the result

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "arith/longrat.h"
-#include "entry/output.h"
+#include "base/output.h"
 
 namespace tuvex {
 

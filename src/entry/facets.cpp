@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/fourier.h"
 #include "engine/hullfilter.h"
 #include "engine/incidence.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
 #include "entry/modes.h"
 #include "entry/state.h"
 #include "rlists/lists.h"
