@@ -19,8 +19,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex [--progress] [--all-points] OPTIONS FILE [FILE2]
-"
+    "usage: tuvex [--progress] [--all-points] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
