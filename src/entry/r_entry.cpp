@@ -59,8 +59,11 @@ void run_interface(SEXP file, SEXP options, SEXP file2, bool automatic) {
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     auto_precision = automatic;
+    // The R door drops the points inside the hull of the others in facet
+    // enumeration; the file interface keeps every point and its log lines.
+    drop_interior_points = automatic;
     struct Reset {
-        ~Reset() { auto_precision = false; }
+        ~Reset() { auto_precision = drop_interior_points = false; }
     } reset;
     if (valid) validmain(argc, argv.data());
     else tuvexmain(argc, argv.data());
