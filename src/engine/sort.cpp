@@ -197,7 +197,7 @@ void sort(int intflag, int len, int lo, int hi) {
     sortrekurs(lo, hi - 1, 0);
     allo(keys, bytes, 0);
     for (int r = lo; r < hi; r++) tuvex_list[r]->aux = nullptr;
-    if (mp_state == 1) return_from_mp();
+    return_from_mp();
     tuvex_log("\n");
 }
 
