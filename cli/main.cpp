@@ -18,7 +18,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex [--progress] OPTIONS FILE [FILE2]\n"
+    "usage: tuvex [--progress] [--all-points] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
@@ -52,6 +52,10 @@ const char help_text[] =
     "\n"
     "--progress shows a status line on standard error while an elimination\n"
     "runs for longer than a second (\"elimination step k of T, N rows so far\").\n"
+    "\n"
+    "Facet enumeration first drops the conv-points that lie in the hull of the\n"
+    "others; the log says how many, the results are the same.\n"
+    "  --all-points  keep every point, as the library's file interface does\n"
     "\n"
     "Text the library itself prints (debug lines) goes to standard error, so\n"
     "that standard output holds only the result.\n"
@@ -253,8 +257,11 @@ bool integral_points_word(const std::string &word) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) {
-        tuvex::progress_wanted = true;
+    bool all_points = false;
+    for (;;) {
+        if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) tuvex::progress_wanted = true;
+        else if (argc > 1 && std::strcmp(argv[1], "--all-points") == 0) all_points = true;
+        else break;
         argv[1] = argv[0];
         argc--;
         argv++;
@@ -273,6 +280,7 @@ int main(int argc, char **argv) {
     tuvex::out_sink = to_stderr;
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
+    tuvex::drop_interior_points = !all_points;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two
     // equal names the validity driver sees one file and an empty second name.
