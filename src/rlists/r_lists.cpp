@@ -20,9 +20,7 @@ SEXP new_sexp(Value &v) {
         return x;
     }
     case Value::Kind::strings: {
-        SEXP x = v.matrix ? Rf_allocMatrix(STRSXP, v.nrow, v.ncol)
-                          : Rf_allocVector(STRSXP, static_cast<R_xlen_t>(v.strs.size()));
-        Rf_protect(x);
+        SEXP x = Rf_protect(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(v.strs.size())));
         for (size_t i = 0; i < v.strs.size(); i++)
             SET_STRING_ELT(x, static_cast<R_xlen_t>(i), Rf_mkChar(v.strs[i].c_str()));
         Rf_unprotect(1);

@@ -38,10 +38,10 @@ struct Value {
     // character matrix of their decimal texts.
     enum class Kind { null, integers, logicals, strings, long_integers, list };
     Kind kind = Kind::null;
-    bool matrix = false;  // integers, logicals, strings and long integers may carry a dim
+    bool matrix = false;  // integers, logicals and long integers may carry a dim
     int nrow = 0, ncol = 0;
     std::vector<int> ints;          // integers, or logicals as 0/1; column-major for matrices
-    std::vector<std::string> strs;  // strings; column-major for matrices
+    std::vector<std::string> strs;  // strings (a character vector)
     Long_cells longs;               // long integers; column-major
     std::vector<Value> items;       // list elements
 
