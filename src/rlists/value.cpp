@@ -1,5 +1,6 @@
 #include "rlists/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -10,10 +11,13 @@ Value IEQPOI;
 namespace {
 
 // Values with magnitude below 2^62 sit in their cell's word. A larger value's
-// cell holds long_mark - code with code = 2 * (its place in the limb buffer)
-// + (1 when negative), so every such word lies below long_mark.
+// cell holds long_mark - code with code = 2 * (its place among the limbs)
+// + (1 when negative), so every such word lies below long_mark; a place is
+// the block's number above place_bits and the offset in the block below.
 constexpr int64_t small_limit = int64_t{1} << 62;
 constexpr int64_t long_mark = -small_limit - 1;
+constexpr int place_bits = 40;
+constexpr size_t first_block = 1024;  // limbs
 
 bool is_long(int64_t w) { return w <= long_mark; }
 uint64_t long_code(int64_t w) { return static_cast<uint64_t>(long_mark - w); }
@@ -36,10 +40,20 @@ void Long_cells::set(size_t k, mpz_srcptr v, bool negate) {
         words_[k] = negative ? -m : m;
         return;
     }
-    const size_t at = limbs_.size();
-    limbs_.push_back(static_cast<mp_limb_t>(n));
-    limbs_.insert(limbs_.end(), mpz_limbs_read(v), mpz_limbs_read(v) + n);
-    words_[k] = long_mark - static_cast<int64_t>(2 * at + (negative ? 1 : 0));
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < n + 1) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(n + 1, std::max(first_block, reserved_ / 8)));
+        reserved_ += blocks_.back().capacity();
+    }
+    std::vector<mp_limb_t> &block = blocks_.back();
+    const uint64_t place = (static_cast<uint64_t>(blocks_.size() - 1) << place_bits) | block.size();
+    block.push_back(static_cast<mp_limb_t>(n));
+    block.insert(block.end(), mpz_limbs_read(v), mpz_limbs_read(v) + n);
+    words_[k] = long_mark - static_cast<int64_t>(2 * place + (negative ? 1 : 0));
+}
+
+const mp_limb_t *Long_cells::limbs_at(uint64_t place) const {
+    return &blocks_[place >> place_bits][place & ((uint64_t{1} << place_bits) - 1)];
 }
 
 int Long_cells::sign(size_t k) const {
@@ -55,10 +69,10 @@ void Long_cells::append_decimal(std::string &out, size_t k, bool magnitude) cons
         return;
     }
     const uint64_t code = long_code(w);
-    const size_t at = static_cast<size_t>(code / 2);
+    const mp_limb_t *limbs = limbs_at(code / 2);
     if (!magnitude && (code & 1) != 0) out += '-';
     mpz_t z;
-    mpz_roinit_n(z, &limbs_[at + 1], static_cast<mp_size_t>(limbs_[at]));
+    mpz_roinit_n(z, limbs + 1, static_cast<mp_size_t>(limbs[0]));
     const size_t start = out.size();
     out.resize(start + mpz_sizeinbase(z, 10) + 1);
     mpz_get_str(&out[start], 10, z);

@@ -12,10 +12,12 @@ namespace tuvex {
 
 // The cells of an integer matrix whose values may exceed 32 bits, kept as
 // numbers: a cell holds its value in its own word while it fits 62 bits;
-// a larger value goes to one buffer of GMP limbs shared by all cells (a
-// size word with the value's sign, then the limbs of its magnitude), and
-// its cell holds the value's place there. A cell that is overwritten leaves
-// its old limbs unused in the buffer.
+// a larger value goes to the GMP limbs shared by all cells (a count, then
+// the limbs of its magnitude), and its cell holds the value's place there
+// and its sign. The limbs fill blocks that never move, each new one an
+// eighth of those before it, so that a growing matrix neither holds its
+// limbs twice while they are copied nor reserves much more than it fills.
+// A cell that is overwritten leaves its old limbs unused.
 class Long_cells {
   public:
     explicit Long_cells(size_t n = 0) : words_(n, 0) {}
@@ -29,8 +31,11 @@ class Long_cells {
     void append_decimal(std::string &out, size_t k, bool magnitude = false) const;
 
   private:
+    const mp_limb_t *limbs_at(uint64_t place) const;
+
     std::vector<int64_t> words_;
-    std::vector<mp_limb_t> limbs_;
+    std::vector<std::vector<mp_limb_t>> blocks_;
+    size_t reserved_ = 0;  // limbs reserved in all blocks
 };
 
 struct Value {

@@ -145,6 +145,24 @@ context("result lists") {
         cells.append_decimal(b, 0);
         CATCH_CHECK((a == "-7" && b == "-99999999999999999999" && cells.equals(n - 1, -7) && !cells.equals(0, 0)));
         CATCH_CHECK(cells.sign(0) == -1);
+
+        // enough long values for many blocks of limbs, one larger than a first block
+        const size_t many = 5000;
+        Long_cells more(many);
+        for (size_t k = 0; k < many; k++) {
+            z = (mpz_class(k + 1) << (64 * (k % 3 + 1))) + k;
+            if (k == many / 2) z = mpz_class(-3) << 100000;
+            more.set(k, z.get_mpz_t());
+        }
+        bool all_read_back = true;
+        for (size_t k = 0; k < many; k++) {
+            z = (mpz_class(k + 1) << (64 * (k % 3 + 1))) + k;
+            if (k == many / 2) z = mpz_class(-3) << 100000;
+            std::string t;
+            more.append_decimal(t, k);
+            all_read_back = all_read_back && t == z.get_str();
+        }
+        CATCH_CHECK(all_read_back);
     }
 
     test_that("long values beyond 32 bits turn both matrices of a rational matrix into long integers") {
