@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/longrat.h"
 #include "entry/drivers.h"
 #include "entry/output.h"
 #include "entry/state.h"
@@ -43,7 +44,9 @@ const char help_text[] =
     "     UPPER_BOUNDS (FILE is the .ieq file; FILE2 may be left out)\n"
     "Modifiers:\n"
     "  v  incidence of points and inequalities (with T and I)\n"
-    "  l  multiple-precision arithmetic from the start (with T, D, F)\n"
+    "  l  multiple-precision arithmetic from the start (any mode); without it\n"
+    "     every call starts in 32-bit arithmetic and switches to multiple\n"
+    "     precision on the first overflow, and numbers of any size are read\n"
     "  o  column choice and early output of facets to FILE.ieq (with T)\n"
     "  c  combine every pair of rows, without redundancy tests (with T, F)\n"
     "  p, s  accepted (p with T, D, F; s with T, S) and without effect\n"
@@ -278,6 +281,9 @@ int main(int argc, char **argv) {
         std::fputs(help_text, stderr);
         return 1;
     }
+    // Automatic precision: numbers of any size, long arithmetic on the first overflow.
+    tuvex::auto_precision = true;
+    tuvex::install_gmp_allocators();
     tuvex::out_sink = to_stderr;
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;

@@ -4,10 +4,14 @@
 #include <R_ext/Rdynload.h>
 #include <R.h>
 
+#include <csetjmp>
+
 #include "entry/output.h"
 #include "entry/r_entry.h"
 
 extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2);
+extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2);
+extern "C" SEXP rTuvexRational(SEXP x);
 extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels);
 extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
                                   SEXP labels);
@@ -21,13 +25,45 @@ void r_err(const char *text) { REprintf("%s", text); }
 void r_flush() { R_FlushConsole(); }
 
 // R_CheckUserInterrupt leaves through a long jump when an interrupt is
-// pending; inside R_ToplevelExec that jump only ends the top-level context,
-// which then reports FALSE, and no C++ frame is skipped.
-void check_user_interrupt(void *) { R_CheckUserInterrupt(); }
-bool r_interrupt_pending() { return R_ToplevelExec(check_user_interrupt, nullptr) == FALSE; }
+// pending (or a time limit has passed). Under R_UnwindProtect that jump
+// first runs the cleanup, which jumps back here instead; the check then
+// reports the pending unwind, the engine ends the call by an exception (so
+// every C++ destructor runs), and the door hands the unwind back to R with
+// R_ContinueUnwind: R's own condition arrives as itself.
+SEXP check_user_interrupt(void *) {
+    R_CheckUserInterrupt();
+    return R_NilValue;
+}
+std::jmp_buf unwind_jump;
+void jump_back(void *, Rboolean jump) {
+    if (jump) std::longjmp(unwind_jump, 1);
+}
+SEXP unwind_token() {
+    static SEXP token = [] {
+        SEXP t = R_MakeUnwindCont();
+        R_PreserveObject(t);
+        return t;
+    }();
+    return token;
+}
+bool r_interrupt_pending() {
+    SEXP token = unwind_token();
+    // No C++ object lives between this setjmp and the jump back.
+    if (setjmp(unwind_jump) != 0) {
+        tuvex::install_gmp_allocators();
+        tuvex::pending_unwind = token;
+        return true;
+    }
+    tuvex::restore_gmp_allocators();  // R code may run: its GMP users keep their allocators
+    R_UnwindProtect(check_user_interrupt, nullptr, jump_back, nullptr, token);
+    tuvex::install_gmp_allocators();
+    return false;
+}
 
 const R_CallMethodDef call_methods[] = {
     {"rTuvexInterface", reinterpret_cast<DL_FUNC>(&rTuvexInterface), 3},
+    {"rTuvexRun", reinterpret_cast<DL_FUNC>(&rTuvexRun), 3},
+    {"rTuvexRational", reinterpret_cast<DL_FUNC>(&rTuvexRational), 1},
     {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
     {"rConeReductionINT", reinterpret_cast<DL_FUNC>(&rConeReductionINT), 5},
     {"getMaxINT", reinterpret_cast<DL_FUNC>(&getMaxINT), 0},

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "arith/arena.h"
+#include <vector>
+
 #include "arith/longrat.h"
-#include "engine/rowstore.h"
 #include "entry/log.h"
 #include "io/writeline.h"
 
@@ -17,17 +17,28 @@ namespace {
 const char *const overflow_message =
     "Arithmetic overflow - try again with long integer arithmetic (`-l' option)";
 
-// Calls f(slots, n) for the work arrays ar1 .. ar6 of the live set, in that
-// order; an array that is the same block as an earlier one is visited once.
+struct Span {
+    RAT *const *slots;
+    const int *count;
+};
+
+// The registered spans; process-wide like the arithmetic table they serve.
+std::vector<Span> &spans() {
+    static auto *all = new std::vector<Span>();
+    return *all;
+}
+
+// Calls f(slots, n) for the registered spans of the live set, in their
+// order; a span that is the same block as an earlier one is visited once.
 template <class F>
 bool each_work_array(F f) {
-    RAT *const arrays[6] = {ar1, ar2, ar3, ar4, ar5, ar6};
-    const int counts[6] = {nel_ar1, nel_ar2, nel_ar3, nel_ar4, nel_ar5, nel_ar6};
-    for (int k = 0; k < 6; k++) {
-        if (arrays[k] == nullptr || counts[k] <= 0) continue;
+    const std::vector<Span> &all = spans();
+    for (size_t k = 0; k < all.size(); k++) {
+        RAT *base = *all[k].slots;
+        if (base == nullptr || *all[k].count <= 0) continue;
         bool seen = false;
-        for (int j = 0; j < k; j++) seen = seen || arrays[j] == arrays[k];
-        if (!seen && !f(arrays[k], counts[k])) return false;
+        for (size_t j = 0; j < k; j++) seen = seen || *all[j].slots == base;
+        if (!seen && !f(base, *all[k].count)) return false;
     }
     return true;
 }
@@ -43,16 +54,20 @@ bool in_live_set(const RAT *p) {
     return !each_work_array([p](RAT *slots, int n) { return !within(p, slots, n); });
 }
 
-// The 32-bit value num / den as an unpacked long pair.
-void pair_of(int32_t num, int32_t den, lorat *pair) {
-    pair[0] = lorat_of(num < 0 ? 0u - static_cast<uint32_t>(num) : static_cast<uint32_t>(num));
-    pair[0].sign = num < 0 ? 1 : 0;
-    pair[1] = lorat_of(static_cast<uint32_t>(den));
-}
-
-using long_op = void (*)(const lorat *, const lorat *, RAT *);
+using long_op = void (*)(int32_t, int32_t, int32_t, int32_t, RAT *);
 
 }  // namespace
+
+void register_live_span(RAT *const *slots, const int *count) { spans().push_back({slots, count}); }
+
+void unregister_live_span(RAT *const *slots) {
+    std::vector<Span> &all = spans();
+    for (size_t k = all.size(); k-- > 0;)
+        if (all[k].slots == slots) {
+            all.erase(all.begin() + static_cast<ptrdiff_t>(k));
+            return;
+        }
+}
 
 void arith_overflow_func(int flag, rat_binop fn, int32_t a0, int32_t a1, int32_t b0, int32_t b1,
                          RAT *out) {
@@ -62,9 +77,9 @@ void arith_overflow_func(int flag, rat_binop fn, int32_t a0, int32_t a1, int32_t
     if (flag != 0) {
         // Identified while the table still points at the 32-bit family.
         if (mp_state == 0) {
-            if (fn == RAT_add) finish = long_add;
-            else if (fn == RAT_sub) finish = long_sub;
-            else if (fn == RAT_mul) finish = long_mul;
+            if (fn == RAT_add) finish = L_RAT_add;
+            else if (fn == RAT_sub) finish = L_RAT_sub;
+            else if (fn == RAT_mul) finish = L_RAT_mul;
         }
         // A 32-bit operation called directly while long arithmetic is active,
         // or one writing a slot that the switch cannot convert, cannot be
@@ -84,12 +99,21 @@ void arith_overflow_func(int flag, rat_binop fn, int32_t a0, int32_t a1, int32_t
     RAT_to_L_RAT(RAT_const, 2);
     RAT_to_L_RAT(var, 4);
     if (finish != nullptr) {
-        lorat a[2], b[2];
-        pair_of(a0, a1, a);
-        pair_of(b0, b1, b);
-        finish(a, b, out);
+        // temporary long forms of the two operands as they were passed
+        RAT a = {0, 1}, b = {0, 1};
+        long_store_int(&a, a0, a1);
+        long_store_int(&b, b0, b1);
+        finish(a.num, a.den, b.num, b.den, out);
+        long_release(&a);
+        long_release(&b);
     }
     mp_state = 1;
+}
+
+void switch_to_long() {
+    if (mp_state == 1) return;
+    mp_state = 0;
+    arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
 }
 
 int return_from_mp() {
@@ -103,12 +127,8 @@ int return_from_mp() {
     // Scratch values are not relied on across a return; one that does not
     // fit becomes 0/1 rather than a truncated value.
     for (RAT &v : var) {
-        if (vals_lt_MAXINT(&v, 1) == 1) {
-            L_RAT_to_RAT(&v, 1);
-        } else {
-            arena_resize(lrat_handle(v), lrat_words(v.num), 0);
-            v = {0, 1};
-        }
+        if (vals_lt_MAXINT(&v, 1) == 1) L_RAT_to_RAT(&v, 1);
+        else long_release(&v);
     }
     set_I_functions();
     mp_state = 0;
@@ -117,41 +137,29 @@ int return_from_mp() {
 
 void RAT_to_L_RAT(RAT *slots, int n) {
     for (int i = 0; i < n; i++) {
-        int32_t p = slots[i].num;
-        if (p == 0) continue;
-        uint32_t h = arena_resize(0, 0, 2);
-        uint32_t *w = arena_words(h);
-        w[0] = p < 0 ? 0u - static_cast<uint32_t>(p) : static_cast<uint32_t>(p);
-        w[1] = static_cast<uint32_t>(slots[i].den);
-        slots[i].num = p < 0 ? -LRAT_ONE_WORD : LRAT_ONE_WORD;
-        slots[i].den = static_cast<int32_t>(h);
+        RAT x = slots[i];
+        if (x.num == 0) continue;
+        slots[i] = {0, 1};
+        long_store_int(&slots[i], x.num, x.den);
     }
 }
 
 void L_RAT_to_RAT(RAT *slots, int n) {
     for (int i = 0; i < n; i++) {
-        int32_t h = slots[i].num;
-        if (h == 0) {
+        RAT x = slots[i];
+        if (x.num == 0) {
             slots[i].den = 1;
             continue;
         }
-        uint32_t handle = lrat_handle(slots[i]);
-        const uint32_t *w = arena_words(handle);
-        uint32_t p = w[0], q = w[1];
-        arena_resize(handle, lrat_words(h), 0);
-        slots[i].num = static_cast<int32_t>(h < 0 ? 0u - p : p);
-        slots[i].den = static_cast<int32_t>(q);
+        RAT small = long_as_int(x);
+        long_release(&slots[i]);
+        slots[i] = small;
     }
 }
 
 int vals_lt_MAXINT(const RAT *slots, int n) {
-    for (int i = 0; i < n; i++) {
-        int32_t h = slots[i].num;
-        if (h == 0) continue;
-        if (lrat_num_words(h) > 1 || lrat_den_words(h) > 1) return 0;
-        const uint32_t *w = arena_words(lrat_handle(slots[i]));
-        if (w[0] > static_cast<uint32_t>(MAXINT) || w[1] > static_cast<uint32_t>(MAXINT)) return 0;
-    }
+    for (int i = 0; i < n; i++)
+        if (!long_fits_int(slots[i])) return 0;
     return 1;
 }
 

@@ -71,6 +71,15 @@ void vecpr(const RAT *a, const RAT *b, RAT *out, int n);
 // an equation (1 if it holds, else 0); otherwise an inequality (1 strict, 2 tight, 0 violated).
 int eqie_satisfied(const RAT *row, const RAT *point, int n, int kind);
 
+// x := num / den (lowest terms, small values) in the active precision.
+void rat_set(RAT *x, int32_t num, int32_t den);
+// The value of x when it is an integer in -5 .. 5, else 0, in the active
+// precision.
+int small_integer(const RAT &x);
+// x := -x in the active precision (in long form the value changes with its
+// header).
+void rat_negate(RAT *x);
+
 // Convenience wrappers around the table: out = a op b.
 inline void rat_add(const RAT &a, const RAT &b, RAT *out) { RAT_add(a.num, a.den, b.num, b.den, out); }
 inline void rat_sub(const RAT &a, const RAT &b, RAT *out) { RAT_sub(a.num, a.den, b.num, b.den, out); }

@@ -222,8 +222,7 @@ bool testTuvex(const RAT *rays, int n, int d, std::vector<RAT> &rows) {
     // equations; everything from here on runs in long arithmetic.
     ineq = d;
     int nrows = d, e = 0;
-    mp_state = 0;
-    arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
+    switch_to_long();
     gauss(1, d + n + 1, d + 1, d, ineq, &nrows, &e, idx);
     int first = 0;
     while (idx[first] < 0) first++;

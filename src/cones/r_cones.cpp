@@ -158,7 +158,7 @@ extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels) {
             std::vector<tuvex::RAT> gen = tuvex::rationals(g), qry = tuvex::rationals(q);
             tuvex::reduce_cones(gen, g.rows, g.cols, qry, q.rows, q.cols, tuvex::labels(l, g.rows));
         }))
-        Rf_error("%s", tuvex::r_error_text);
+        tuvex::raise_failure();
     return tuvex::result_sexp();
 }
 
@@ -173,7 +173,7 @@ extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP que
             std::vector<tuvex::RAT> gen = tuvex::fractions(gn, gd), qry = tuvex::fractions(qn, qd);
             tuvex::reduce_cones(gen, gd.rows, gd.cols, qry, qd.rows, qd.cols, tuvex::labels(l, gd.rows));
         }))
-        Rf_error("%s", tuvex::r_error_text);
+        tuvex::raise_failure();
     return tuvex::result_sexp();
 }
 

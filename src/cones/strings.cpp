@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "arith/arena.h"
+#include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/output.h"
@@ -80,13 +80,7 @@ void printLists(int k, int f, int t) {
     for (int i = f; i < t; i++) {
         const RAT *row = tuvex_list[i]->row;
         for (int j = 0; j < k; j++) {
-            int32_t first = row[j].num, second = row[j].den;
-            if (mp_state == 1 && first != 0) {
-                const uint32_t *words = arena_words(static_cast<uint32_t>(row[j].den));
-                first = static_cast<int32_t>(words[0]);
-                second = static_cast<int32_t>(words[1]);
-            }
-            out_printf("%i/%i ", first, second);
+            out_printf("%s/%s ", rat_decimal(row[j], true).c_str(), rat_decimal(row[j], false).c_str());
         }
         out_printf("\n");
     }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "arith/arena.h"
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
@@ -23,32 +22,10 @@ void print_table_header() {
     tuvex_log("|-------|------------|----------|------|-----|--------|---------|-----------|%s\n", oestr4);
 }
 
-namespace {
-
-// Number of base-2 digits of a magnitude (0 for 0).
-inline int bit_length(uint32_t x) { return x == 0 ? 0 : 32 - __builtin_clz(x); }
-
-inline uint32_t magnitude(int32_t x) { return x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x); }
-
-}  // namespace
-
 void size_info(const RAT *slot, int *nonzeros, int *maxbits) {
     if (slot->num == 0) return;
     (*nonzeros)++;
-    int bits;
-    if (mp_state != 1) {
-        bits = bit_length(magnitude(slot->num));
-        int d = bit_length(magnitude(slot->den));
-        if (d > bits) bits = d;
-    } else {
-        // Long form: the block holds the numerator words, then the
-        // denominator words, each least significant first.
-        int wn = lrat_num_words(slot->num), wd = lrat_den_words(slot->num);
-        const uint32_t *w = arena_words(lrat_handle(*slot));
-        bits = wn > 0 ? 32 * (wn - 1) + bit_length(w[wn - 1]) : 0;
-        int d = wd > 0 ? 32 * (wd - 1) + bit_length(w[wn + wd - 1]) : 0;
-        if (d > bits) bits = d;
-    }
+    int bits = rat_bits(*slot);
     if (bits > *maxbits) *maxbits = bits;
 }
 
@@ -119,7 +96,7 @@ void gauss(int flag, int rowl, int eqlen, int nvar, int neq, int *nrows, int *eq
             for (int i = 0, o = 0; i < r; i++) {
                 if (i == k) continue;
                 RAT_assign(&kept[o], &piv[i]);
-                if (negate) kept[o].num = -kept[o].num;
+                if (negate) rat_negate(&kept[o]);
                 o++;
             }
         }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "arith/precision.h"
 #include "entry/log.h"
 
 #if __has_include(<unistd.h>)
@@ -17,6 +18,16 @@ namespace tuvex {
 
 RAT *ar1 = nullptr, *ar2 = nullptr, *ar3 = nullptr, *ar4 = nullptr, *ar5 = nullptr, *ar6 = nullptr;
 int nel_ar1 = 0, nel_ar2 = 0, nel_ar3 = 0, nel_ar4 = 0, nel_ar5 = 0, nel_ar6 = 0;
+
+namespace {
+// The work arrays belong to the live set of a precision switch, in this order.
+[[maybe_unused]] const bool work_arrays_registered = [] {
+    RAT *const *arrays[6] = {&ar1, &ar2, &ar3, &ar4, &ar5, &ar6};
+    const int *counts[6] = {&nel_ar1, &nel_ar2, &nel_ar3, &nel_ar4, &nel_ar5, &nel_ar6};
+    for (int k = 0; k < 6; k++) register_live_span(arrays[k], counts[k]);
+    return true;
+}();
+}  // namespace
 long total_size = 0;
 
 list_el **tuvex_list = nullptr;

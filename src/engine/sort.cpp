@@ -1,9 +1,12 @@
 #include "engine/sort.h"
 
+#include <gmp.h>
+
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <vector>
 
+#include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
@@ -19,19 +22,14 @@ namespace {
 
 const list_el *element(const void *p) { return *static_cast<list_el *const *>(p); }
 
-// Sign of x - y for two 32-bit rationals, exact in 64 bits.
-inline int rat_sign_of_difference(const RAT &x, const RAT &y) {
-    int64_t l = static_cast<int64_t>(x.num) * y.den, r = static_cast<int64_t>(y.num) * x.den;
-    return l < r ? -1 : (l > r ? 1 : 0);
-}
+// Sign of a - b, in whatever precision is active; the comparison allocates
+// nothing, so it cannot fail inside a sort.
+inline int rat_difference_sign(const RAT *a, const RAT *b) { return rat_compare(*a, *b); }
 
-// Sign of slot comp of a minus slot comp of b, in whatever precision is active.
-// The difference goes through RAT_sub only in long arithmetic; in 32 bits the
-// sign is taken from exact 64-bit cross products, which cannot overflow.
-int rat_difference_sign(const RAT *a, const RAT *b) {
-    if (mp_state != 1) return rat_sign_of_difference(*a, *b);
-    RAT_sub(a->num, a->den, b->num, b->den, &var[2]);
-    return var[2].num < 0 ? -1 : (var[2].num > 0 ? 1 : 0);
+// Sorts elements first .. last-1 of the list by a comparator of list element
+// pointers, keeping equal elements in their order.
+void stable_sort_list(list_el **first, list_el **last, int (*compare)(const void *, const void *)) {
+    std::stable_sort(first, last, [compare](list_el *const &a, list_el *const &b) { return compare(&a, &b) < 0; });
 }
 
 // Distinct values of the ascending array d[0..n-1] multiplied; 0 when the
@@ -51,6 +49,7 @@ int64_t product_of_distinct(const int *d, int n, std::vector<int> &distinct) {
 }  // namespace
 
 int int_syscompare(const void *a, const void *b) {
+    if (mp_state == 1) return rat_difference_sign(&element(a)->row[comp], &element(b)->row[comp]);
     int32_t x = element(a)->row[comp].num, y = element(b)->row[comp].num;
     return x < y ? -1 : (x > y ? 1 : 0);
 }
@@ -65,16 +64,24 @@ int ptrcompare(const void *a, const void *b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int intcompare(const void *a, const void *b) {
-    int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
+namespace {
+
+// Multiplies a long row by the least common multiple of its denominators.
+void long_integer_row(RAT *row, int len, mpz_ptr lcm) {
+    mpz_set_ui(lcm, 1);
+    for (int i = 0; i < len; i++)
+        if (row[i].num != 0) mpz_lcm(lcm, lcm, mpq_denref(long_value(row[i])));
+    if (mpz_cmp_ui(lcm, 1) == 0) return;
+    for (int i = 0; i < len; i++) {
+        if (row[i].num == 0) continue;
+        mpq_ptr x = long_value(row[i]);
+        mpz_divexact(mpq_denref(x), lcm, mpq_denref(x));
+        mpz_mul(mpq_numref(x), mpq_numref(x), mpq_denref(x));
+        mpz_set_ui(mpq_denref(x), 1);
+    }
 }
 
-int num_den_comp(const void *a, const void *b) {
-    const RAT &x = static_cast<const RAT *>(a)[comp], &y = static_cast<const RAT *>(b)[comp];
-    if (x.num != y.num) return x.num < y.num ? -1 : 1;
-    return x.den < y.den ? -1 : (x.den > y.den ? 1 : 0);
-}
+}  // namespace
 
 int no_denom(int len, int lo, int hi, int log) {
     if (log) tuvex_log("transformation to integer values ");
@@ -85,31 +92,42 @@ int no_denom(int len, int lo, int hi, int log) {
     int all = 1;
     for (int r = lo; r < hi; r++) {
         RAT *row = tuvex_list[r]->row;
-        for (int i = 0; i < len; i++) dens[static_cast<size_t>(i)] = row[i].den;
-        std::qsort(dens.data(), static_cast<size_t>(len), sizeof(int), intcompare);
-        int64_t p = product_of_distinct(dens.data(), len, distinct);
-        if (p == 0) {
-            all = 0;
-            continue;
+        bool fits = mp_state != 1;
+        if (fits) {
+            for (int i = 0; i < len; i++) dens[static_cast<size_t>(i)] = row[i].den;
+            std::sort(dens.begin(), dens.begin() + len);
+            int64_t p = product_of_distinct(dens.data(), len, distinct);
+            fits = p != 0;
+            if (fits) {
+                // lcm = P / gcd of the cofactors P / q, which descend as q ascends.
+                cofactors.clear();
+                for (int q : distinct) cofactors.push_back(static_cast<int>(p / q));
+                int64_t lcm = p / gcdrow(cofactors.data(), static_cast<int>(cofactors.size()) - 1);
+                // Every product is checked before the row is touched, so that a
+                // row whose integer form leaves 32 bits is not changed.
+                products.resize(static_cast<size_t>(len));
+                for (int i = 0; i < len && fits; i++) {
+                    int64_t v = static_cast<int64_t>(row[i].num) * (lcm / row[i].den);
+                    fits = v <= MAXINT && v >= -MAXINT;
+                    products[static_cast<size_t>(i)] = v;
+                }
+            }
+            if (fits) {
+                for (int i = 0; i < len; i++) row[i] = {static_cast<int32_t>(products[static_cast<size_t>(i)]), 1};
+                continue;
+            }
+            // Beyond 32 bits the row stays rational, unless long numbers
+            // may be used: then the rest of the range is made integral in them.
+            if (mp_state == -1) {
+                all = 0;
+                continue;
+            }
+            arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
         }
-        // lcm = P / gcd of the cofactors P / q, which descend as q ascends.
-        cofactors.clear();
-        for (int q : distinct) cofactors.push_back(static_cast<int>(p / q));
-        int64_t lcm = p / gcdrow(cofactors.data(), static_cast<int>(cofactors.size()) - 1);
-        // Every product is checked before the row is touched, so that a row
-        // whose integer form leaves 32 bits stays rational.
-        products.resize(static_cast<size_t>(len));
-        bool fits = true;
-        for (int i = 0; i < len && fits; i++) {
-            int64_t v = static_cast<int64_t>(row[i].num) * (lcm / row[i].den);
-            fits = v <= MAXINT && v >= -MAXINT;
-            products[static_cast<size_t>(i)] = v;
-        }
-        if (!fits) {
-            all = 0;
-            continue;
-        }
-        for (int i = 0; i < len; i++) row[i] = {static_cast<int32_t>(products[static_cast<size_t>(i)]), 1};
+        mpz_t lcm;
+        mpz_init(lcm);
+        long_integer_row(row, len, lcm);
+        mpz_clear(lcm);
     }
     if (log) tuvex_log("\n");
     return all;
@@ -143,7 +161,7 @@ void sortrekurs(int lo, int hi, int depth) {
         todo.pop_back();
         if (h <= l) continue;
         bool column;
-        std::qsort(&tuvex_list[l], static_cast<size_t>(h - l + 1), sizeof(list_el *), key_of(d, &column));
+        stable_sort_list(&tuvex_list[l], &tuvex_list[h + 1], key_of(d, &column));
         if (column && d > rowlen + 9) continue;
         // Runs of rows equal in this key are sorted by the next key.
         int start = l;
@@ -170,8 +188,10 @@ void sort(int intflag, int len, int lo, int hi) {
     for (int r = 0; r < n; r++) {
         int *middle = keys + static_cast<size_t>(r) * 11 + 5;
         const RAT *row = tuvex_list[lo + r]->row;
-        for (int i = 0; i < len - 1; i++)
-            if (row[i].den == 1 && row[i].num != 0 && row[i].num >= -5 && row[i].num <= 5) middle[row[i].num]++;
+        for (int i = 0; i < len - 1; i++) {
+            int v = small_integer(row[i]);
+            if (v != 0) middle[v]++;
+        }
         tuvex_list[lo + r]->aux = middle;
     }
     sortrekurs(lo, hi - 1, 0);
@@ -182,12 +202,20 @@ void sort(int intflag, int len, int lo, int hi) {
 }
 
 void sort_eqie_cvce(RAT *rows, int n, int width, int *first, int *second) {
-    for (int i = 0; i < n; i++) rows[static_cast<size_t>(i) * width + width - 1].den = i + 1;
-    comp = width - 1;
-    if (n > 0) std::qsort(rows, static_cast<size_t>(n), sizeof(RAT) * static_cast<size_t>(width), num_den_comp);
+    // The rows move whole (a long slot moves with its value).
+    const size_t w = static_cast<size_t>(width);
+    std::vector<RAT> moved(static_cast<size_t>(n) * w);
+    size_t at = 0;
     int zeros = 0;
-    while (zeros < n && rows[static_cast<size_t>(zeros) * width + width - 1].num == 0) zeros++;
-    for (int i = 0; i < n; i++) rows[static_cast<size_t>(i) * width + width - 1].den = 1;
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < n; i++) {
+            const RAT *row = rows + static_cast<size_t>(i) * w;
+            if ((row[w - 1].num == 0) != (pass == 0)) continue;
+            std::copy(row, row + w, moved.begin() + static_cast<ptrdiff_t>(at));
+            at += w;
+            zeros += pass == 0;
+        }
+    std::copy(moved.begin(), moved.end(), rows);
     *first = zeros;
     *second = n - zeros;
 }

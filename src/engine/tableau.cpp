@@ -23,13 +23,13 @@ int *gentableau(RAT *pts, int from_points, int *width, int **idx_out) {
     ar2 = RATallo(nullptr, 0, nel_ar2);
     for (int j = 0; j < p; j++) {
         const RAT *pt = pts + static_cast<ptrdiff_t>(j) * pw;
-        for (int r = 0; r <= dim; r++) ar2[static_cast<ptrdiff_t>(r) * w + j] = pt[r];
+        for (int r = 0; r <= dim; r++) RAT_assign(&ar2[static_cast<ptrdiff_t>(r) * w + j], &pt[r]);
         if (pt[dim].num != 0) conv++;
         else cone++;
     }
     for (int c = p; c < w; c++)
-        for (int t = 0; t <= dim; t++) ar2[static_cast<ptrdiff_t>(t) * w + c] = {c == p + t ? -1 : 0, 1};
-    ar2[static_cast<ptrdiff_t>(dim) * w + w - 1] = {1, 1};
+        for (int t = 0; t <= dim; t++) rat_set(&ar2[static_cast<ptrdiff_t>(t) * w + c], c == p + t ? -1 : 0, 1);
+    rat_set(&ar2[static_cast<ptrdiff_t>(dim) * w + w - 1], 1, 1);
     listptoar(ar2, 2 * dim + 2, w, 0);
     int *idx = static_cast<int *>(allo(nullptr, 0, sizeof(int) * static_cast<size_t>(w)));
     for (int j = 0; j < p; j++) idx[j] = ~j;

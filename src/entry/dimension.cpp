@@ -12,10 +12,9 @@
 
 namespace tuvex {
 
-bool normalise_and_sort(int w, int a, int b, bool check) {
-    if (check && mp_state == 1 && return_from_mp() == 0 && mp_state == 1) return false;
+void normalise_and_sort(int w, int a, int b) {
+    if (mp_state == 1) return_from_mp();
     sort(integer_rows(w, a, b), w, a, b);
-    return true;
 }
 
 int *points_to_system(RAT *pts, int from_points, int *width) {
@@ -25,10 +24,7 @@ int *points_to_system(RAT *pts, int from_points, int *width) {
     // cone-points only (cone = points) below.
     conv = cone = 0;
     gentableau(pts, from_points, width, &idx);
-    if (option & OPT_l) {
-        mp_state = 0;
-        arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
-    }
+    if (option & OPT_l) switch_to_long();
     // Cone-points only: the marker row would read 0 = 1 and is left out.
     const int neq = cone == points ? dim : dim + 1;
     ineq = neq;
@@ -55,7 +51,7 @@ void dimension_mode(const char *file) {
     if (equa > 0) {
         tuvex_log("equations :\n");
         listptoar(ar4, equa, dim + 1, 0);
-        normalise_and_sort(dim + 1, 0, equa, true);
+        normalise_and_sort(dim + 1, 0, equa);
         RatMatrix eqs(equa, dim + 1);
         for (int i = 0; i < equa; i++)
             for (int j = 0; j <= dim; j++) eqs.set(i, j, tuvex_list[i]->row[j]);

@@ -17,13 +17,9 @@ void facet_mode(const char *file) {
     std::string name = std::string(file) + ".ieq";
     fourier_motzkin(name.c_str(), ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 1, idx, nullptr);
     if (option & OPT_v) red_test(idx, ar1, &width);
-    // One precision check for both ranges: equations, then inequalities.
-    bool fits = true, checked = false;
-    if (equa > 0) {
-        fits = normalise_and_sort(dim + 1, ineq, ineq + equa, true);
-        checked = true;
-    }
-    if (fits) normalise_and_sort(dim + 1 - equa, 0, ineq, !checked);
+    // The equations, then the inequalities.
+    if (equa > 0) normalise_and_sort(dim + 1, ineq, ineq + equa);
+    normalise_and_sort(dim + 1 - equa, 0, ineq);
     write_ieq_file(file, 0, equa, ineq, dim + 1, nullptr, ineq, 0, dim + 1 - equa, idx);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 
 #include "entry/output.h"
@@ -9,18 +10,23 @@
 namespace tuvex {
 
 FILE *logfile = nullptr;
+long log_start = -1;
 
 namespace {
 double start_time = 0;
-}
+
+bool starts_with(const char *text, const char *prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+}  // namespace
 
 void open_log(int argc, char **argv) {
     close_log();
     logfile = std::fopen("tuvex.log", "a");
+    log_start = -1;
     if (logfile == nullptr) {
         err_printf("can't open logfile tuvex.log\n");
         return;
     }
+    if (std::fseek(logfile, 0, SEEK_END) == 0) log_start = std::ftell(logfile);
     tuvex_log("\n\n\nlog for ");
     for (int i = 0; i < argc; i++) tuvex_log("%s ", argv[i]);
     tuvex_log("\n\n");
@@ -80,7 +86,13 @@ void msg(const char *format, const char *text, int number) {
         std::fputc('\n', logfile);
     }
     close_log();
-    throw failure(message);
+    // The kind follows from the system's own message texts.
+    if (starts_with(format, "Arithmetic overflow")) throw overflow_error(message);
+    if (std::strstr(format, "allocation of new space failed") != nullptr ||
+        std::strstr(format, "reallocation of space failed") != nullptr)
+        throw allocation_error(message);
+    if (std::strcmp(format, "interrupted by the user") == 0) throw interrupted(message);
+    throw input_error(message);
 }
 
 void init_total_time() { start_time = static_cast<double>(std::time(nullptr)); }

@@ -8,9 +8,33 @@
 namespace tuvex {
 
 // Raised by msg: the call ends, the boundary turns the text into an R error
-// (or, in the command-line tool, into a message on standard error).
+// (or, in the command-line tool, into a message on standard error). One
+// class per kind of failure, so that a boundary can tell them apart while it
+// catches them all as `failure`.
 struct failure : std::runtime_error {
     explicit failure(const std::string &text) : std::runtime_error(text) {}
+    // The name of the kind, as the R conditions carry it ("input", ...).
+    virtual const char *kind() const noexcept { return "internal"; }
+};
+// Input that cannot be read or a request that cannot be carried out.
+struct input_error : failure {
+    using failure::failure;
+    const char *kind() const noexcept override { return "input"; }
+};
+// A value beyond the precision the call may use.
+struct overflow_error : failure {
+    using failure::failure;
+    const char *kind() const noexcept override { return "overflow"; }
+};
+// More memory than the call may hold.
+struct allocation_error : failure {
+    using failure::failure;
+    const char *kind() const noexcept override { return "allocation"; }
+};
+// The user (or a time limit) stopped the call.
+struct interrupted : failure {
+    using failure::failure;
+    const char *kind() const noexcept override { return "interrupted"; }
 };
 
 // The open log "tuvex.log", or null: every log write is then skipped.
@@ -21,6 +45,9 @@ extern FILE *logfile;
 void open_log(int argc, char **argv);
 // Closes the log (when open) and clears the handle.
 void close_log();
+// Offset in "tuvex.log" at which the log of the current (or last) call
+// begins; -1 when no log could be opened.
+extern long log_start;
 // printf-style writer of the log; returns the character count, 0 without a log.
 int tuvex_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Flushes the log when it is open.

@@ -16,10 +16,9 @@ void projection_mode(const char *file);
 void sort_mode(const char *file, bool ieq_file);
 
 // Result normalisation over list rows a .. b-1 of width w: back to 32 bits
-// when possible, integral rows, sorted. `check` makes the precision check
-// (once per mode, before its first range); returns false when the values
-// stay long, in which case later ranges of the mode are skipped as well.
-bool normalise_and_sort(int w, int a, int b, bool check);
+// when possible, integral rows, sorted, in whichever precision the values
+// need.
+void normalise_and_sort(int w, int a, int b);
 
 // Reads a point file or an inequality file with no requested sections into
 // ar1 and returns its number of rows.

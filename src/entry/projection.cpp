@@ -65,10 +65,7 @@ void projection_mode(const char *file) {
     int *identity = static_cast<int *>(allo(nullptr, 0, sizeof(int) * static_cast<size_t>(w)));
     for (int c = 0; c < w; c++) identity[c] = c;
 
-    if ((option & OPT_l) != 0) {
-        mp_state = 0;
-        arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
-    }
+    if ((option & OPT_l) != 0) switch_to_long();
     for (int i = 0; i < r; i++) {
         RAT *row = tuvex_list[i]->row;
         RAT_row_prim(row, row, &row[n], w);
@@ -82,7 +79,7 @@ void projection_mode(const char *file) {
     const int d = n + 1 - equa - e;
     ineq = nrows;
     fourier_motzkin(nullptr, nrows - equa, w - e0, nrows - r + e, 0, idx, identity);
-    normalise_and_sort(d, 0, ineq, true);
+    normalise_and_sort(d, 0, ineq);
     write_ieq_file(file, 0, equa, ineq, w, nullptr, ineq, 0, d, idx);
 }
 

@@ -1,35 +1,50 @@
-// The .Call door of the file-based tools.
+// The .Call doors of the file-based tools: the file interface and the
+// package's own door, which the R functions use.
 #include "entry/r_entry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "entry/drivers.h"
+#include "entry/state.h"
 #include "rlists/r_lists.h"
 
 namespace tuvex {
 
 char r_error_text[8192];
+const char *r_error_kind = "internal";
 bool call_running = false;
+SEXP pending_unwind = nullptr;
 
-void set_r_error_text(const char *text) {
+void set_r_error_text(const char *text, const char *kind) {
     std::strncpy(r_error_text, text, sizeof(r_error_text) - 1);
     r_error_text[sizeof(r_error_text) - 1] = '\0';
+    r_error_kind = kind;
+}
+
+void raise_failure() {
+    if (pending_unwind != nullptr) {
+        SEXP token = pending_unwind;
+        pending_unwind = nullptr;
+        R_ContinueUnwind(token);
+    }
+    Rf_error("%s", r_error_text);
 }
 
 const char *string_argument(SEXP x, const char *what) {
     if (!Rf_isString(x) || Rf_length(x) < 1 || STRING_ELT(x, 0) == NA_STRING ||
         R_CHAR(STRING_ELT(x, 0))[0] == '\0')
-        throw failure(std::string(what) + " must be a non-empty character string");
+        throw input_error(std::string(what) + " must be a non-empty character string");
     return R_CHAR(STRING_ELT(x, 0));
 }
 
 namespace {
 
 // Builds the argument vector {"-nothing", options, file[, file2]} and runs
-// the driver it selects.
-void run_interface(SEXP file, SEXP options, SEXP file2) {
+// the driver it selects with the given precision policy.
+void run_interface(SEXP file, SEXP options, SEXP file2, bool automatic) {
     std::vector<std::string> args = {"-nothing", string_argument(options, "option word"),
                                      string_argument(file, "file name")};
     bool valid = !Rf_isNull(file2);
@@ -41,18 +56,72 @@ void run_interface(SEXP file, SEXP options, SEXP file2) {
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    auto_precision = automatic;
+    struct Reset {
+        ~Reset() { auto_precision = false; }
+    } reset;
     if (valid) validmain(argc, argv.data());
     else tuvexmain(argc, argv.data());
 }
+
+// The text the last call appended to "tuvex.log" in the working directory.
+std::string call_log_text() {
+    if (log_start < 0) return std::string();
+    FILE *f = std::fopen("tuvex.log", "rb");
+    if (f == nullptr) return std::string();
+    std::string text;
+    if (std::fseek(f, log_start, SEEK_SET) == 0) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    }
+    std::fclose(f);
+    return text;
+}
+
+SEXP string_scalar(const std::string &text) { return Rf_ScalarString(Rf_mkCharLenCE(text.data(), static_cast<int>(text.size()), CE_UTF8)); }
 
 }  // namespace
 
 }  // namespace tuvex
 
 extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2) {
-    if (tuvex::failed_call([&] { tuvex::run_interface(file, options, file2); })) {
+    if (tuvex::failed_call([&] { tuvex::run_interface(file, options, file2, false); })) {
         tuvex::close_log();
-        Rf_error("%s", tuvex::r_error_text);
+        tuvex::raise_failure();
     }
     return tuvex::result_sexp();
+}
+
+// The R functions' door: automatic precision, and the facts of the call
+// beside its result, list(value, dim, log, error), so that a failure comes
+// back as a value the R side raises as a classed condition.
+extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2) {
+    bool failed = tuvex::failed_call([&] { tuvex::run_interface(file, options, file2, true); });
+    if (failed) tuvex::close_log();
+    if (failed && tuvex::pending_unwind != nullptr) tuvex::raise_failure();
+    int n = 0;
+    SEXP out = PROTECT(Rf_allocVector(VECSXP, 4));
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, 4));
+    const char *labels[4] = {"value", "dim", "log", "error"};
+    for (int i = 0; i < 4; i++) SET_STRING_ELT(names, i, Rf_mkChar(labels[i]));
+    Rf_setAttrib(out, R_NamesSymbol, names);
+    n += 2;
+    if (!failed) SET_VECTOR_ELT(out, 0, tuvex::result_sexp());
+    SET_VECTOR_ELT(out, 1, Rf_ScalarInteger(tuvex::input_dimension >= 0 ? tuvex::input_dimension : NA_INTEGER));
+    SET_VECTOR_ELT(out, 2, tuvex::string_scalar(tuvex::call_log_text()));
+    if (failed) {
+        SEXP error = PROTECT(Rf_allocVector(VECSXP, 2));
+        SEXP error_names = PROTECT(Rf_allocVector(STRSXP, 2));
+        SET_STRING_ELT(error_names, 0, Rf_mkChar("class"));
+        SET_STRING_ELT(error_names, 1, Rf_mkChar("message"));
+        Rf_setAttrib(error, R_NamesSymbol, error_names);
+        std::string kind = std::string("tuvex_") + tuvex::r_error_kind + "_error";
+        SET_VECTOR_ELT(error, 0, tuvex::string_scalar(kind));
+        SET_VECTOR_ELT(error, 1, tuvex::string_scalar(tuvex::r_error_text));
+        SET_VECTOR_ELT(out, 3, error);
+        n += 2;
+    }
+    UNPROTECT(n);
+    return out;
 }

@@ -9,45 +9,63 @@
 #include <exception>
 #include <new>
 
+#include "arith/longrat.h"
 #include "entry/log.h"
 
 namespace tuvex {
 
-// Text of the failure of the call in progress.
+// Text and kind ("input", "overflow", "allocation", "interrupted",
+// "internal") of the failure of the call in progress.
 extern char r_error_text[8192];
+extern const char *r_error_kind;
 
-void set_r_error_text(const char *text);
+void set_r_error_text(const char *text, const char *kind);
 
 // True while a call runs. The library is not reentrant, and R code can run
 // during a call: the interrupt check lets R process its events, whose
 // handlers may call the library again.
 extern bool call_running;
 
+// Set by the interrupt check when R wants to unwind the call (an interrupt,
+// a time limit, an error of an event handler): the door lets R's own
+// condition go on with R_ContinueUnwind once the C++ frames are gone.
+extern SEXP pending_unwind;
+
 // Runs body(); returns true when it failed, with the text in r_error_text.
-// The caller then calls Rf_error("%s", r_error_text) in its own frame. A
-// call nested in a running one fails at once and leaves it untouched.
+// The caller then calls raise_failure() in its own frame (or reports the
+// failure as a value). A call nested in a running one fails at once and
+// leaves it untouched.
 template <typename Body>
 bool failed_call(Body body) {
     if (call_running) {
-        set_r_error_text("the library is still running a call (calls cannot be nested)");
+        set_r_error_text("the library is still running a call (calls cannot be nested)", "input");
         return true;
     }
     call_running = true;
+    pending_unwind = nullptr;
     struct Done {
-        ~Done() { call_running = false; }
+        Done() { install_gmp_allocators(); }
+        ~Done() {
+            restore_gmp_allocators();
+            call_running = false;
+        }
     } done;
     try {
         body();
         return false;
     } catch (const failure &e) {
-        set_r_error_text(e.what());
+        set_r_error_text(e.what(), e.kind());
     } catch (const std::bad_alloc &) {
-        set_r_error_text("allocation of new space failed");
+        set_r_error_text("allocation of new space failed", "allocation");
     } catch (const std::exception &e) {
-        set_r_error_text(e.what());
+        set_r_error_text(e.what(), "internal");
     }
     return true;
 }
+
+// Leaves the door with the failure of failed_call: R's own pending
+// condition when there is one, else an R error with the failure's text.
+[[noreturn]] void raise_failure();
 
 // The first element of a character vector argument; throws failure naming
 // the argument when it is not a single non-NA, non-empty string.

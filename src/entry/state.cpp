@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "arith/arena.h"
+#include "arith/longrat.h"
+#include "arith/precision.h"
 #include "arith/rational.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
@@ -17,12 +18,18 @@ int equa = 0;
 int points = 0;
 int conv = 0;
 int cone = 0;
+bool auto_precision = false;
+int input_dimension = -1;
 
 void initialize() {
     option = 0;
     ineq = equa = points = conv = cone = 0;
+    input_dimension = -1;
+    // No long value survives the reset, so the arithmetic is 32-bit again.
+    reset_long_values();
+    set_I_functions();
+    mp_state = -1;
     release_call_memory();
-    reset_word_arena();
     reset_constants();
     blocks = 0;
 }
@@ -60,6 +67,7 @@ void get_options(int *argc, char ***argv) {
             else if (found->mask != 0) allowed_options = found->mask;
         }
     }
+    if (auto_precision) allowed_options |= OPT_l;
     if ((option & ~allowed_options) != 0) msg("invalid command line (option & ~allowed_options)", "", 0);
 }
 

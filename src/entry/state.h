@@ -35,6 +35,15 @@ extern int points;  // points (or rows) of the current input
 extern int conv;    // conv-points
 extern int cone;    // cone-points
 
+// Precision policy of the call, set by the door before it runs a driver.
+// false (the file interface): 32-bit numbers, and an overflow ends the call
+// unless option l asks for long numbers. true (the package's own R door and
+// the command-line tool): an overflow switches to long numbers, numbers of
+// any size are read, and l means long numbers from the start in every mode.
+extern bool auto_precision;
+// Dimension of the first file read in the call, -1 before.
+extern int input_dimension;
+
 // Resets the per-call state and releases the memory of the previous call.
 void initialize();
 

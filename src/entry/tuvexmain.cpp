@@ -14,7 +14,9 @@ int tuvexmain(int argc, char **argv) {
     initialize();
     get_options(&argc, &argv);
     set_I_functions();
-    mp_state = -1;
+    // An overflow ends the call only where long numbers are neither automatic
+    // nor asked for; with l every step, from the first, may switch.
+    mp_state = auto_precision || (option & OPT_l) != 0 ? 0 : -1;
 
     // An input name that starts with '-' is taken as an option word, which
     // can leave no file name at all.

@@ -34,16 +34,15 @@ void vertex_mode(const char *file) {
     if (dim - equa <= cone && origin_is_vertex(width, rows)) origin_add(width, rows);
     resubst(valid, e0, idx);
 
-    // One precision check for the lines and the points; the points are
-    // sorted as rationals, vertices stay rational.
-    bool fits;
-    if (equa > 0) fits = normalise_and_sort(dim + 1, ineq, ineq + equa, true);
-    else fits = mp_state != 1 || return_from_mp() == 1 || mp_state != 1;
-    if (fits) sort(0, dim + 1, 0, ineq);
+    // The lines, then the points, sorted as rationals (the last key first:
+    // rays, with homogenising coordinate 0, lead); vertices stay rational.
+    if (equa > 0) normalise_and_sort(dim + 1, ineq, ineq + equa);
+    else if (mp_state == 1) return_from_mp();
+    sort(0, dim + 1, 0, ineq);
     cone = 0;
     while (cone < ineq && tuvex_list[cone]->row[dim].num == 0) cone++;
     conv = ineq - cone;
-    if (mp_state != 1) integer_rows(dim + 1, 0, cone);
+    integer_rows(dim + 1, 0, cone);
     write_poi_file(file, 0, dim, equa, ineq, cone, 0, conv, cone);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
 #include "entry/state.h"
@@ -38,9 +39,10 @@ struct Reader {
     int n = 0;        // dimension
     int width = 0;    // slots per row
     RAT **rows;       // the caller's row array
+    int *nel;         // its slot count, kept current so that a precision switch converts the rows read
     int capacity = 0; // rows allocated
 
-    Reader(const char *name, RAT **r) : fname(name), rows(r) {}
+    Reader(const char *name, RAT **r, int *count) : fname(name), rows(r), nel(count) {}
     ~Reader() {
         if (fp != nullptr) std::fclose(fp);
     }
@@ -65,6 +67,7 @@ struct Reader {
         if (slots > INT_MAX) no_space();
         *rows = RATallo(*rows, capacity * width, static_cast<int>(slots));
         capacity = static_cast<int>(new_capacity);
+        *nel = capacity * width;
     }
     void grow() {
         int64_t step = GROW_SLOTS / width;
@@ -92,7 +95,7 @@ struct Reader {
             next_line();
             int r = cone + conv;
             if (scan_line(row(r), SCAN_STORE, n, line, fname, buf, text) == 0) return;
-            row(r)[n] = {marker, 1};
+            rat_set(&row(r)[n], marker, 1);
             if (marker == 1) conv++;
             else cone++;
             make_room(cone + conv);
@@ -106,7 +109,7 @@ struct Reader {
             if (scan_line(nullptr, SCAN_TEXT, n, line, fname, buf, text) == 0) return;
             RAT *r = row(equa + ineq);
             int marker = parse_eqie(text, n, r, fname, line);
-            r[n + 1] = {marker, 1};
+            rat_set(&r[n + 1], marker, 1);
             if (marker == 1) ineq++;
             else equa++;
             make_room(equa + ineq);
@@ -146,11 +149,17 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
     if (name2 == nullptr) name2 = unused;
     if (name3 == nullptr) name3 = unused;
     cone = conv = 0;
-    Reader rd(fname, rows);
+    Reader rd(fname, rows, nel);
+    // The requested row belongs to the live set while the file is read (a
+    // later number may switch the precision); the caller takes it over.
+    int array3_count = 0;
+    RAT *no_row = nullptr;
+    Live_span live3(array3 != nullptr ? array3 : &no_row, &array3_count);
     rd.fp = std::fopen(fname, "r");
     if (rd.fp == nullptr) msg("%s : no such file", fname, 0);
     rd.dimension_line(dimension);
     const int n = rd.n;
+    if (input_dimension < 0) input_dimension = n;
 
     // Keywords still allowed; a keyword read or of the other kind is off.
     bool ieq_file = has_suffix(fname, ".ieq");
@@ -169,9 +178,9 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
     *rows = nullptr;
     *nel = 0;
 
+    for (int j = 0; j < nel_ar6; j++) rat_set(&ar6[j], 0, 1);
     ar6 = RATallo(ar6, nel_ar6, n);
     nel_ar6 = n;
-    for (int j = 0; j < n; j++) ar6[j] = {0, 1};
 
     // A comment runs up to a keyword line that can still open a section, a
     // requested section, or END; that line is then dispatched.
@@ -193,6 +202,7 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
         }
         if (requested(name3, t)) {
             *array3 = RATallo(nullptr, 0, n);
+            array3_count = n;
             rd.data_line(*array3, SCAN_ADD);
         } else if (valid_on && same(t, "VALID")) {
             valid_on = false;
@@ -213,7 +223,7 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
             rd.points_section(1);
             if (cone + conv > 0) {
                 const RAT *last = rd.row(cone + conv - 1);
-                for (int j = 0; j < n; j++) ar6[j] = last[j];
+                for (int j = 0; j < n; j++) RAT_assign(&ar6[j], &last[j]);
             }
             continue;
         } else if (cone_on && same(t, "CONE_SECTION")) {

@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include <gmp.h>
+
+#include <string>
+
+#include "arith/longrat.h"
+#include "arith/precision.h"
 #include "entry/log.h"
 
 namespace tuvex {
@@ -71,6 +77,80 @@ void check_range(int64_t v, const char *fname, int lineno) {
     if (v > MAXINT || v < -MAXINT) msg("%s, line %i : number out of range", fname, lineno);
 }
 
+// The decimal digits of a number as written, without sign.
+struct Digits {
+    const char *p = nullptr;
+    size_t len = 0;
+    // The value; saturated just above the 32-bit range.
+    int64_t value() const {
+        int64_t v = 0;
+        for (size_t i = 0; i < len; i++)
+            if (v <= MAXINT) v = v * 10 + (p[i] - '0');
+        return v;
+    }
+    bool zero() const {
+        for (size_t i = 0; i < len; i++)
+            if (p[i] != '0') return false;
+        return true;
+    }
+};
+
+Digits read_digits(const char **p) {
+    Digits d;
+    d.p = *p;
+    while (digit(**p)) (*p)++;
+    d.len = static_cast<size_t>(*p - d.p);
+    return d;
+}
+
+Digits one_digit() {
+    static const char one[] = "1";
+    Digits d;
+    d.p = one;
+    d.len = 1;
+    return d;
+}
+
+enum Put { PUT_STORE, PUT_ADD, PUT_SUB };
+
+// Stores, adds or subtracts the number (-)num/den into *slot, in the active
+// precision. A number beyond 32 bits is refused with "number out of range"
+// where long numbers are not allowed; otherwise it switches to them.
+void put_number(RAT *slot, Put op, bool negative, const Digits &num, const Digits &den, const char *fname,
+                int lineno) {
+    int64_t n = num.value(), d = den.value();
+    bool small = n <= MAXINT && d <= MAXINT;
+    if (!small) {
+        if (mp_state == -1) msg("%s, line %i : number out of range", fname, lineno);
+        arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);  // long numbers from here on
+    }
+    if (mp_state != 1) {
+        int32_t a = static_cast<int32_t>(negative ? -n : n), b = static_cast<int32_t>(d);
+        if (op == PUT_STORE) *slot = {a, b};  // as written
+        else if (op == PUT_ADD) RAT_add(slot->num, slot->den, a, b, slot);
+        else RAT_sub(slot->num, slot->den, a, b, slot);
+        return;
+    }
+    mpq_t v;
+    mpq_init(v);
+    struct Clear {
+        mpq_ptr q;
+        ~Clear() { mpq_clear(q); }
+    } clear{v};
+    std::string text(num.p, num.len);
+    text += '/';
+    text.append(den.p, den.len);
+    mpq_set_str(v, text.c_str(), 10);
+    mpq_canonicalize(v);
+    if (negative) mpq_neg(v, v);
+    RAT term = {0, 1};
+    long_store(&term, v);
+    if (op == PUT_STORE) L_RAT_assign(slot, &term);
+    else if (op == PUT_ADD) L_RAT_add(slot->num, slot->den, term.num, term.den, slot);
+    else L_RAT_sub(slot->num, slot->den, term.num, term.den, slot);
+    long_release(&term);
+}
+
 }  // namespace
 
 int get_line(FILE *fp, const char *fname, char *line, int *counter) {
@@ -110,27 +190,33 @@ int scan_line(void *target, int type, int n, int lineno, const char *fname, cons
         RAT *rats = static_cast<RAT *>(target);
         int *ints = static_cast<int *>(target);
         for (int i = 0; i < n; i++) {
-            int64_t num;
-            if (!read_integer(&p, &num)) msg("%s, line %i : invalid format of input file ", fname, lineno);
-            check_range(num, fname, lineno);
             if (type == SCAN_INTEGERS) {
+                int64_t num;
+                if (!read_integer(&p, &num)) msg("%s, line %i : invalid format of input file ", fname, lineno);
+                check_range(num, fname, lineno);
                 ints[i] = static_cast<int>(num);
                 continue;
             }
+            // strtol's way: leading white space, a sign, digits
+            while (std::isspace(static_cast<unsigned char>(*p))) p++;
+            bool negative = *p == '-';
+            if (*p == '+' || *p == '-') p++;
+            if (!digit(*p)) msg("%s, line %i : invalid format of input file ", fname, lineno);
+            Digits num = read_digits(&p), den = one_digit();
+            if (num.value() > MAXINT && mp_state == -1) msg("%s, line %i : number out of range", fname, lineno);
             p = skip_blanks(p);
-            int64_t den = 1;
             if (*p == '/') {
                 p++;
-                if (!read_integer(&p, &den)) msg("%s, line %i : invalid denominator", fname, lineno);
-                check_range(den, fname, lineno);
-                if (den <= 0) msg("%s, line %i : invalid denominator", fname, lineno);
+                while (std::isspace(static_cast<unsigned char>(*p))) p++;
+                bool den_negative = *p == '-';
+                if (*p == '+' || *p == '-') p++;
+                if (!digit(*p)) msg("%s, line %i : invalid denominator", fname, lineno);
+                den = read_digits(&p);
+                if (den.value() > MAXINT && mp_state == -1) msg("%s, line %i : number out of range", fname, lineno);
+                if (den_negative || den.zero()) msg("%s, line %i : invalid denominator", fname, lineno);
             }
-            if (type == SCAN_STORE) {
-                rats[i].num = static_cast<int32_t>(num);
-                rats[i].den = static_cast<int32_t>(den);
-            } else {
-                RAT_add(rats[i].num, rats[i].den, static_cast<int32_t>(num), static_cast<int32_t>(den), &rats[i]);
-            }
+            put_number(&rats[i], type == SCAN_STORE ? PUT_STORE : PUT_ADD, negative && !num.zero(), num, den, fname,
+                       lineno);
         }
         for (; *p != '\n' && *p != '\0' && *p != '#'; p++) {
             if (digit(*p)) msg("%s, line %i : dimension error", fname, lineno);
@@ -184,20 +270,18 @@ int parse_eqie(const char *text, int n, RAT *row, const char *fname, int lineno)
 
         // Coefficient: digits, optionally "/digits"; none means +-1.
         bool has_digits = digit(*p);
-        int64_t num = sign, den = 1;
+        Digits num = one_digit(), den = one_digit();
         if (has_digits) {
-            num = digits_value(&p);
-            check_range(num, fname, lineno);
-            num *= sign;
+            num = read_digits(&p);
+            if (num.value() > MAXINT && mp_state == -1) msg("%s, line %i : number out of range", fname, lineno);
             if (*p == '/') {
                 p++;
                 if (!digit(*p)) msg("%s, line %i : invalid denominator", fname, lineno);
-                den = digits_value(&p);
-                check_range(den, fname, lineno);
-                if (den == 0) msg("%s, line %i : invalid denominator", fname, lineno);
+                den = read_digits(&p);
+                if (den.value() > MAXINT && mp_state == -1) msg("%s, line %i : number out of range", fname, lineno);
+                if (den.zero()) msg("%s, line %i : invalid denominator", fname, lineno);
             }
         }
-
         int column;
         if (*p == 'x') {
             p++;
@@ -211,17 +295,17 @@ int parse_eqie(const char *text, int n, RAT *row, const char *fname, int lineno)
                                (relation == NONE ? relation_char(next) : next == '\0' || next == '#');
             if (!has_digits || !follower_ok) msg("%s, line %i : invalid format", fname, lineno);
             column = n;  // a constant moves to the right-hand side
-            num = -num;
+            sign = -sign;
         }
-        RAT &cell = row[column];
-        if (relation == NONE) RAT_add(cell.num, cell.den, static_cast<int32_t>(num), static_cast<int32_t>(den), &cell);
-        else RAT_sub(cell.num, cell.den, static_cast<int32_t>(num), static_cast<int32_t>(den), &cell);
+        // A term on the left is added, on the right subtracted.
+        put_number(&row[column], relation == NONE ? PUT_ADD : PUT_SUB, sign < 0 && !num.zero(), num, den, fname,
+                   lineno);
     }
 
     // A line without a relation is no equation or inequality.
     if (relation == NONE) msg("%s, line %i : invalid format", fname, lineno);
     if (relation == GREATER)
-        for (int j = 0; j <= n; j++) row[j].num = -row[j].num;
+        for (int j = 0; j <= n; j++) rat_negate(&row[j]);
     return relation == EQUAL ? 0 : 1;
 }
 

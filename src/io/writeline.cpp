@@ -1,9 +1,10 @@
 #include "io/writeline.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include "arith/arena.h"
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
@@ -27,20 +28,25 @@ inline void blanks(FILE *f, int k) {
     for (; k > 0; k--) std::fputc(' ', f);
 }
 
-// A long magnitude: "0", its single digit in decimal, or "(hex)" and every
-// digit from the most significant as three hexadecimal characters.
-void print_long(FILE *f, const lorat &x, bool negative) {
-    if (x.len == 0) {
+// A long magnitude: "0", a value below 4096 in decimal, or "(hex)" and its
+// base-4096 digits from the most significant, three hexadecimal characters each.
+void print_long(FILE *f, mpz_srcptr x, bool negative) {
+    if (mpz_sgn(x) == 0) {
         std::fputc('0', f);
         return;
     }
     if (negative) std::fputc('-', f);
-    if (x.len == 1) {
-        std::fprintf(f, "%u", static_cast<unsigned>(x.digit[0]));
+    if (mpz_cmpabs_ui(x, 4096) < 0) {
+        std::fprintf(f, "%lu", mpz_get_ui(x));
         return;
     }
+    std::string hex(mpz_sizeinbase(x, 16) + 2, '\0');
+    mpz_get_str(&hex[0], 16, x);
+    hex.resize(std::strlen(hex.c_str()));
+    if (hex[0] == '-') hex.erase(0, 1);
     std::fputs("(hex)", f);
-    for (int i = x.len - 1; i >= 0; i--) std::fprintf(f, "%03x", static_cast<unsigned>(x.digit[i]));
+    for (size_t pad = (3 - hex.size() % 3) % 3; pad > 0; pad--) std::fputc('0', f);
+    std::fputs(hex.c_str(), f);
 }
 
 }  // namespace
@@ -132,24 +138,17 @@ void L_RAT_writeline(FILE *f, int n, const RAT *row, int flag, const int *, char
             continue;
         }
         const bool negative = h < 0;
-        const int nw = lrat_num_words(h), dw = lrat_den_words(h);
-        const uint32_t *w = arena_words(lrat_handle(row[i]));
-        const uint32_t limit = static_cast<uint32_t>(MAXINT);
-        if (nw <= 1 && dw <= 1 && w[0] <= limit && (dw == 0 || w[nw] <= limit)) {
+        mpq_srcptr q = long_value(row[i]);
+        if (equation && !negative) std::fputc('+', f);
+        if (long_fits_int(row[i])) {  // a value of 32-bit size prints in decimal
             if (negative) std::fputc('-', f);
-            else if (equation) std::fputc('+', f);
-            std::fprintf(f, "%u", static_cast<unsigned>(w[0]));
-            uint32_t q = dw == 1 ? w[nw] : 1;
-            if (q > 1) std::fprintf(f, "/%u", static_cast<unsigned>(q));
+            std::fprintf(f, "%lu", mpz_get_ui(mpq_numref(q)));
+            if (mpz_cmp_ui(mpq_denref(q), 1) > 0) std::fprintf(f, "/%lu", mpz_get_ui(mpq_denref(q)));
         } else {
-            lorat num, den = lorat_of(1);
-            expand(w, nw, &num);
-            if (dw > 0) expand(w + nw, dw, &den);
-            if (equation && !negative) std::fputc('+', f);
-            print_long(f, num, negative);
-            if (den.len > 1 || den.digit[0] > 1) {
+            print_long(f, mpq_numref(q), negative);
+            if (mpz_cmp_ui(mpq_denref(q), 1) > 0) {
                 std::fputc('/', f);
-                print_long(f, den, false);
+                print_long(f, mpq_denref(q), false);
             }
         }
         if (!equation) std::fputc(' ', f);

@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "arith/arena.h"
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
 #include "entry/state.h"
 #include "io/writeline.h"
-#include "tests/bigref.h"
+#include "tests/exact.h"
 
 using namespace tuvex;
-using namespace bigref;
+using namespace exact;
 
 namespace {
 
@@ -34,7 +33,7 @@ void fill_ar1(const std::vector<RAT> &values) {
     for (int i = 0; i < n; i++) ar1[i] = values[i];
 }
 
-Frac value_of(const RAT &x) { return mp_state == 1 ? long_value(x) : short_value(x); }
+Frac value_of(const RAT &x) { return mp_state == 1 ? big_value(x) : short_value(x); }
 
 bool table_is_long() {
     return RAT_add == L_RAT_add && RAT_sub == L_RAT_sub && RAT_mul == L_RAT_mul && RAT_assign == L_RAT_assign &&
@@ -59,30 +58,27 @@ std::string failure_text(void (*f)()) {
 context("precision switching") {
     test_that("slots convert between the two forms") {
         start(0);
-        long base = total_size;
         RAT s[3] = {{0, 1}, {-5, 3}, {7, 1}};
         RAT_to_L_RAT(s, 3);
         CATCH_CHECK((s[0].num == 0 && s[0].den == 1));
-        CATCH_CHECK(s[1].num == -1049602);
-        CATCH_CHECK((arena_words(lrat_handle(s[1]))[0] == 5 && arena_words(lrat_handle(s[1]))[1] == 3));
-        CATCH_CHECK(s[2].num == 1049602);
-        CATCH_CHECK(total_size == base + 16);
+        CATCH_CHECK((s[1].num == -1 && big_value(s[1]) == frac(-5, 3)));
+        CATCH_CHECK((s[2].num == 1 && big_value(s[2]) == frac(7, 1)));
         L_RAT_to_RAT(s, 3);
         CATCH_CHECK((s[0].num == 0 && s[0].den == 1 && s[1].num == -5 && s[1].den == 3 && s[2].num == 7 &&
                      s[2].den == 1));
-        CATCH_CHECK(total_size == base);
 
         struct FitCase {
             Frac value;
             int fits;
         };
         const FitCase cases[] = {
-            {Frac(), 1},
+            {Frac(0), 1},
             {frac(-2147483647, 2147483647), 1},
             {frac(2147483648LL, 1), 0},
             {frac(-2147483648LL, 1), 0},
             {frac(1, 2147483648LL), 0},
-            {frac(4294967296LL, 1), 0},  // a whole number, but two words
+            {frac(4294967296LL, 1), 0},
+            {Frac("100000000000000000000000000000000000000001/3"), 0},
         };
         for (const FitCase &c : cases) {
             RAT x = long_slot(c.value);
@@ -125,16 +121,16 @@ context("precision switching") {
         var[2] = {-1, 9};
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
         CATCH_CHECK((mp_state == 1 && table_is_long()));
-        CATCH_CHECK((long_value(ar1[0]) == frac(3, 4) && ar1[1].num == 0 && long_value(ar1[2]) == frac(-7, 1)));
-        CATCH_CHECK(long_value(ar3[0]) == frac(2147483647, 2));
-        CATCH_CHECK((RAT_const[0].num == 0 && long_value(RAT_const[1]) == frac(1, 1)));
-        CATCH_CHECK(long_value(var[2]) == frac(-1, 9));
+        CATCH_CHECK((big_value(ar1[0]) == frac(3, 4) && ar1[1].num == 0 && big_value(ar1[2]) == frac(-7, 1)));
+        CATCH_CHECK(big_value(ar3[0]) == frac(2147483647, 2));
+        CATCH_CHECK((RAT_const[0].num == 0 && big_value(RAT_const[1]) == frac(1, 1)));
+        CATCH_CHECK(big_value(var[2]) == frac(-1, 9));
         RAT before = ar1[0];
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);  // already long: nothing changes
         CATCH_CHECK((ar1[0].num == before.num && ar1[0].den == before.den && mp_state == 1));
         RAT out{0, 0};
         RAT_mul(ar1[0].num, ar1[0].den, ar1[2].num, ar1[2].den, &out);
-        CATCH_CHECK(long_value(out) == frac(-21, 4));
+        CATCH_CHECK(big_value(out) == frac(-21, 4));
     }
 
     test_that("an overflow in the middle of a row operation finishes the row exactly") {
@@ -166,8 +162,8 @@ context("precision switching") {
             Frac dot;
             for (int i = 0; i < n; i++) {
                 Frac x = short_value(c.a[i]), y = short_value(c.b[i]);
-                want[i] = c.op == ADD ? add_signed(x, y, false) : c.op == SUB_INTO_A ? add_signed(x, y, true) : times(x, y);
-                dot = add_signed(dot, times(x, y), false);
+                want[i] = c.op == ADD ? Frac(x + y) : c.op == SUB_INTO_A ? Frac(x - y) : Frac(x * y);
+                dot += x * y;
             }
             RAT *result = out;
             if (c.op == ADD) row_add(a, b, out, n);
@@ -178,10 +174,10 @@ context("precision switching") {
             CATCH_CHECK((mp_state == 1 && table_is_long()));
             bool ok = true;
             if (c.op == DOT) {
-                ok = long_value(ar1[3 * n]) == dot;
+                ok = big_value(ar1[3 * n]) == dot;
             } else {
-                for (int i = 0; i < n; i++) ok = ok && long_value(result[i]) == want[i];
-                for (int i = 0; i < n; i++) ok = ok && long_value(b[i]) == short_value(c.b[i]);
+                for (int i = 0; i < n; i++) ok = ok && big_value(result[i]) == want[i];
+                for (int i = 0; i < n; i++) ok = ok && big_value(b[i]) == short_value(c.b[i]);
             }
             CATCH_CHECK(ok);
         }
@@ -190,19 +186,19 @@ context("precision switching") {
         start(0);
         fill_ar1({{1, 65536}, {65536, 1}, {3, 1}, {0, 1}});
         RAT_row_prim(ar1, ar1, &ar1[0], 4);
-        CATCH_CHECK((long_value(ar1[0]) == frac(1, 1) && long_value(ar1[1]) == frac(4294967296LL, 1)));
-        CATCH_CHECK((long_value(ar1[2]) == frac(196608, 1) && ar1[3].num == 0 && mp_state == 1));
+        CATCH_CHECK((big_value(ar1[0]) == frac(1, 1) && big_value(ar1[1]) == frac(4294967296LL, 1)));
+        CATCH_CHECK((big_value(ar1[2]) == frac(196608, 1) && ar1[3].num == 0 && mp_state == 1));
 
         // scal_mul and eqie_satisfied through a switch
         start(0);
         fill_ar1({{46341, 1}, {1, 1}, {46341, 1}, {-1, 1}, {0, 1}, {0, 1}, {0, 1}});
         scal_mul(&ar1[0], ar1 + 1, ar1 + 4, 3);
-        CATCH_CHECK((long_value(ar1[4]) == frac(46341, 1) && long_value(ar1[5]) == frac(2147488281LL, 1)));
-        CATCH_CHECK(long_value(ar1[6]) == frac(-46341, 1));
+        CATCH_CHECK((big_value(ar1[4]) == frac(46341, 1) && big_value(ar1[5]) == frac(2147488281LL, 1)));
+        CATCH_CHECK(big_value(ar1[6]) == frac(-46341, 1));
         start(0);
         fill_ar1({{65536, 1}, {1, 1}, {-1, 1}, {65536, 1}, {1, 1}});  // row (65536, 1 | -1), point (65536, 1)
         CATCH_CHECK(eqie_satisfied(ar1, ar1 + 3, 2, 1) == 0);
-        CATCH_CHECK(long_value(var[1]) == frac(-4294967298LL, 1));
+        CATCH_CHECK(big_value(var[1]) == frac(-4294967298LL, 1));
     }
 
     test_that("random rows through a switch agree with an exact reference") {
@@ -219,8 +215,7 @@ context("precision switching") {
             if (src.below(2) == 0) num = -num;
             int64_t den = small_den ? 1 + src.below(12) : (src.below(3) == 0 ? 65536 + src.below(9) : 1 + src.below(30));
             Frac f = frac(num, den);
-            return {static_cast<int32_t>(f.neg ? -static_cast<int64_t>(f.num.w[0]) : static_cast<int64_t>(f.num.w[0])),
-                    static_cast<int32_t>(f.den.w[0])};
+            return {static_cast<int32_t>(f.get_num().get_si()), static_cast<int32_t>(f.get_den().get_si())};
         };
         for (int round = 0; round < 1500 && ok; round++) {
             start(0);
@@ -234,22 +229,22 @@ context("precision switching") {
             Frac dot;
             for (int i = 0; i < n; i++) {
                 Frac x = short_value(all[i]), y = short_value(all[n + i]);
-                want[i] = op == 0 ? add_signed(x, y, false) : op == 1 ? add_signed(x, y, true) : times(x, y);
-                dot = add_signed(dot, times(x, y), false);
+                want[i] = op == 0 ? Frac(x + y) : op == 1 ? Frac(x - y) : Frac(x * y);
+                dot += x * y;
             }
             if (op == 0) row_add(a, b, out, n);
             else if (op == 1) row_sub(a, b, out, n);
             else if (op == 2) scal_mul(&b[0], a, out, n);
             else vecpr(a, b, &ar1[3 * n], n);
             if (op == 2)
-                for (int i = 0; i < n; i++) want[i] = times(short_value(all[n]), short_value(all[i]));
+                for (int i = 0; i < n; i++) want[i] = short_value(all[n]) * short_value(all[i]);
             if (op == 3) ok = value_of(ar1[3 * n]) == dot;
             else
                 for (int i = 0; i < n; i++) ok = ok && value_of(out[i]) == want[i];
             bool fits = true;
             for (int i = 0; i < n; i++) {
                 const Frac &w = op == 3 ? dot : want[i];
-                fits = fits && bit_length(w.num) <= 31 && bit_length(w.den) <= 31;
+                fits = fits && bits(w) <= 31;
             }
             if (mp_state == 1) switched++;
             // a result that does not fit 32 bits must have switched
@@ -272,20 +267,18 @@ context("precision switching") {
         // a direct 32-bit call while long arithmetic is active
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
         CATCH_CHECK(failure_text([] { I_RAT_mul(65536, 1, 65536, 1, &ar1[0]); }) == "Arithmetic overflow !");
-        CATCH_CHECK((mp_state == 1 && long_value(ar1[0]) == frac(1, 1)));
+        CATCH_CHECK((mp_state == 1 && big_value(ar1[0]) == frac(1, 1)));
     }
 
     test_that("return_from_mp comes back only when every value fits") {
         start(0);
-        long base = total_size;
         fill_ar1({{65536, 1}, {32768, 1}, {-3, 5}, {0, 1}});
-        long with_rows = total_size;
         RAT_mul(ar1[0].num, ar1[0].den, ar1[1].num, ar1[1].den, &ar1[3]);  // 2^31: switches
-        CATCH_CHECK((mp_state == 1 && long_value(ar1[3]) == frac(2147483648LL, 1)));
+        CATCH_CHECK((mp_state == 1 && big_value(ar1[3]) == frac(2147483648LL, 1)));
         CATCH_CHECK(return_from_mp() == 0);
-        CATCH_CHECK((mp_state == 1 && table_is_long() && ar1[2].num == -0x100402 && ar1[3].num == 0x100402));
+        CATCH_CHECK((mp_state == 1 && table_is_long() && ar1[2].num == -1 && ar1[3].num == 1));
 
-        RAT_mul(ar1[3].num, ar1[3].den, ar1[3].num, ar1[3].den, &ar1[0]);  // 2^62: two words
+        RAT_mul(ar1[3].num, ar1[3].den, ar1[3].num, ar1[3].den, &ar1[0]);  // 2^62
         CATCH_CHECK(return_from_mp() == 0);
         RAT_sub(ar1[3].num, ar1[3].den, RAT_const[1].num, RAT_const[1].den, &ar1[3]);
         RAT_assign(&ar1[0], &RAT_const[1]);
@@ -297,12 +290,10 @@ context("precision switching") {
         CATCH_CHECK((RAT_const[0].num == 0 && RAT_const[0].den == 1 && RAT_const[1].num == 1 &&
                      RAT_const[1].den == 1));
         CATCH_CHECK((var[3].num == 0 && var[3].den == 1));
-        CATCH_CHECK(total_size == with_rows);  // every block went back
-        CATCH_CHECK(total_size > base);
 
         // a later overflow switches again
         RAT_add(ar1[3].num, ar1[3].den, ar1[3].num, ar1[3].den, &ar1[0]);
-        CATCH_CHECK((mp_state == 1 && long_value(ar1[0]) == frac(4294967294LL, 1)));
+        CATCH_CHECK((mp_state == 1 && big_value(ar1[0]) == frac(4294967294LL, 1)));
 
         start(-1);  // outside long arithmetic nothing happens
         CATCH_CHECK(return_from_mp() == 1);

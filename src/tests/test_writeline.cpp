@@ -10,10 +10,10 @@
 #include "engine/rowstore.h"
 #include "entry/state.h"
 #include "io/writeline.h"
-#include "tests/bigref.h"
+#include "tests/exact.h"
 
 using namespace tuvex;
-using namespace bigref;
+using namespace exact;
 
 namespace {
 

@@ -49,6 +49,8 @@ int validmain(int argc, char **argv) {
     set_I_functions();
     mp_state = -1;
     get_options(&argc, &argv);
+    // The validity tools may use long numbers only with automatic precision.
+    if (auto_precision) mp_state = 0;
 
     const char *f1 = argv[0];
     const char *f2 = argc >= 2 && argv[1] != nullptr ? argv[1] : "";

@@ -200,7 +200,7 @@ test_that("option o appends the finite inequalities to <input>.ieq and logs the 
   expect_false(file.exists("sq.ieq.ieq"))
 })
 
-test_that("values beyond 32 bits under -Tl come back as exact decimal text", {
+test_that("values beyond 32 bits under -Tl come back as exact decimal text, canonical and sorted", {
   local_workdir()
   # the edge from (2^20, 3) to (5, 2^20) is (2^20 - 3) x1 + (2^20 - 5) x2 <= 2^40 - 15
   write_points("big.poi", rbind(c(0, 0), c(1048576, 3), c(5, 1048576)))
@@ -209,12 +209,15 @@ test_that("values beyond 32 bits under -Tl come back as exact decimal text", {
   res <- tuvex_call("big.poi", "-Tlv")
   expect_type(res[[6]], "character")
   expect_type(res[[7]], "character")
-  rows <- sort(apply(matrix(paste(res[[6]], res[[7]], sep = "/"), 3), 1, paste, collapse = " "))
-  expect_equal(rows, sort(c("-1048576/5 1/1 0/1", "3/1 -1048576/1 0/1",
-                            "1048573/1099511627761 1048571/1099511627761 1/1")))
-  # each edge holds its two corners (the rows stay unsorted in long arithmetic)
-  expect_equal(sort(apply(res[[8]], 1, paste, collapse = " ")),
-               sort(c("TRUE FALSE TRUE", "TRUE TRUE FALSE", "FALSE TRUE TRUE")))
+  # primitive integer rows in the order of 32-bit results: right-hand side,
+  # then the counts of small coefficients (one 3 comes after one 5... fewer
+  # 3s first), then the columns
+  expect_identical(apply(res[[6]], 1, paste, collapse = " "),
+                   c("-1048576 5 0", "3 -1048576 0", "1048573 1048571 1099511627761"))
+  expect_true(all(res[[7]] == "1"))
+  # each edge holds its two corners
+  expect_identical(apply(res[[8]], 1, paste, collapse = " "),
+                   c("TRUE FALSE TRUE", "TRUE TRUE FALSE", "FALSE TRUE TRUE"))
 })
 
 test_that("facets beyond 32 bits come back exact with long arithmetic", {

@@ -30,6 +30,8 @@ mode_call <- function(mode, file) {
 }
 
 all_modes <- c("-R", "-S", "-D", "-T", "-Tv", "-Tl", "-F", "-Fl", "-P", "-I", "-Iv", "-C", "-V")
+# with l the file interface reads numbers of any size
+strict_modes <- setdiff(all_modes, c("-Tl", "-Fl"))
 
 test_that("hostile files give a clean error naming file and line, or the plain file's result", {
   local_workdir()
@@ -61,11 +63,11 @@ test_that("hostile files give a clean error naming file and line, or the plain f
     list("t.ieq", file_bytes(c("DIM=2", "VALID", "1 2 3", "INEQUALITIES_SECTION", "x1 <= 1", "END")),
          error = "t.ieq, line 3 : dimension error"),
     list("b.poi", file_bytes(c("DIM=2", "CONV_SECTION", "1 2", "4294967296 1", "END")),
-         error = "b.poi, line 4 : number out of range"),
+         error = "b.poi, line 4 : number out of range", modes = strict_modes),
     list("b.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "x1 <= 1", "-2147483648 x2 <= 1", "END")),
-         error = "b.ieq, line 4 : number out of range"),
+         error = "b.ieq, line 4 : number out of range", modes = strict_modes),
     list("b.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "2147483647 x1 + 2147483647 x1 <= 1", "END")),
-         error = "Arithmetic overflow - try again with long integer arithmetic (`-l' option)"),
+         error = "Arithmetic overflow - try again with long integer arithmetic (`-l' option)", modes = strict_modes),
     list("d.poi", file_bytes(c("DIM=2", "CONE_SECTION", "1 1/0", "END")), error = "d.poi, line 3 : invalid denominator"),
     list("d.poi", file_bytes(c("DIM=2", "CONV_SECTION", "1/-3 1", "END")), error = "d.poi, line 3 : invalid denominator"),
     list("d.ieq", file_bytes(c("DIM=2", "INEQUALITIES_SECTION", "x1 <= 2/0", "END")),
@@ -198,10 +200,17 @@ test_that("R's interrupt stops a long call, and the session goes on", {
               "INEQUALITIES_SECTION", "x1 + x2 + x3 <= 100000", "END")
   writeLines(c('library(rTuvex)',
                'invisible(file.create("started"))',
-               'r <- tryCatch(.Call("rTuvexInterface", "box.ieq", "-V", "x", PACKAGE = "rTuvex"), error = conditionMessage)',
+               # the interrupt arrives as R's own condition, not as an error
+               'r <- tryCatch(.Call("rTuvexInterface", "box.ieq", "-V", "x", PACKAGE = "rTuvex"),',
+               '              interrupt = function(e) "interrupt", error = function(e) "error")',
                'cat(r, "\\n")',
                'r <- .Call("rTuvexInterface", "box.ieq", "-R", NULL, PACKAGE = "rTuvex")',
-               'cat("next call:", length(r), "\\n")'), "child.R")
+               'cat("next call:", length(r), "\\n")',
+               # a time limit ends a call with R's own error
+               'r <- tryCatch({setTimeLimit(elapsed = 1, transient = TRUE)',
+               '              .Call("rTuvexInterface", "box.ieq", "-V", "x", PACKAGE = "rTuvex")},',
+               '              error = function(e) conditionMessage(e))',
+               'cat("time limit:", grepl("time limit", r), "\\n")'), "child.R")
   # the interrupt (SIGINT, as Ctrl-C sends it) comes a second after the call began
   script <- sprintf(paste('timeout 60 %s child.R & pid=$!',
                           'for i in $(seq 300); do [ -e started ] && break; sleep 0.1; done',
@@ -209,7 +218,7 @@ test_that("R's interrupt stops a long call, and the session goes on", {
                     shQuote(file.path(R.home("bin"), "Rscript")))
   out <- suppressWarnings(system2("bash", c("-c", shQuote(script)), stdout = TRUE, stderr = TRUE))
   out <- trimws(out)
-  expect_identical(out[nzchar(out)], c("interrupted by the user", "next call: 8"))
+  expect_identical(out[nzchar(out)], c("interrupt", "next call: 8", "time limit: TRUE"))
   expect_true(grepl(".interrupted by the user\n", log_text(), fixed = TRUE))  # after the progress dots
 })
 
