@@ -287,12 +287,14 @@ summary_rows <- function(fams, sums, links) {
   }, "")
 }
 
-group_line <- function(title, sums) {
+group_line <- function(title, sums, targets) {
   t <- unlist(lapply(sums, `[[`, "ratios"))
   m <- unlist(lapply(sums, `[[`, "mems"))
-  sprintf("%s: %d instances, geometric mean of the time ratio %s, worst time ratio %s, worst memory ratio %s.",
+  failed <- sum(vapply(sums, `[[`, 0, "failed"))
+  sprintf("%s: %d instances, geometric mean of the time ratio %s, worst time ratio %s, worst memory ratio %s%s (targets: %s).",
           title, length(t), if (length(t)) fmt_num(exp(mean(log(t)))) else "–",
-          if (length(t)) fmt_num(max(t)) else "–", if (length(m)) fmt_num(max(m)) else "–")
+          if (length(t)) fmt_num(max(t)) else "–", if (length(m)) fmt_num(max(m)) else "–",
+          if (failed) sprintf("; tuvex failed on %d", failed) else "", targets)
 }
 
 write_results <- function(fams) {
@@ -336,8 +338,8 @@ write_results <- function(fams) {
     "",
     "## Summary",
     "",
-    paste("-", group_line("Scale set", sums[scale])),
-    paste("-", group_line("Long numbers (family of numbers beyond 32 bits)", sums[long])),
+    paste("-", group_line("Scale set", sums[scale], "at most 1.0, 3 and 2")),
+    paste("-", group_line("Long numbers (the family of numbers beyond 32 bits)", sums[long], "at most 1.0, 2 and 2")),
     "",
     "Time and memory ratios divide tuvex's by those of the fastest peer on the instance; a family's ratios",
     "count the sizes on which that peer needs at least 0.1 s (all sizes where it never does). The exponents",

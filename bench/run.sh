@@ -32,6 +32,8 @@ if [ -n "${BENCH_FILTER:-}" ]; then
     results=$work/RESULTS.md
     plots=$work/plots
 fi
+mkdir -p "$plots"
+rm -f "$plots"/*.png  # plots of families no longer run
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 git diff --quiet HEAD -- src cli 2>/dev/null || commit="$commit (with uncommitted changes)"
 BENCH_COMMIT="$commit" ${RSCRIPT:-Rscript} bench/bench.R "$work" "$work/tuvex" "$work/measure" "$work/canon" "$results" "$plots"
