@@ -57,7 +57,7 @@ build/cli/%.o: src/%.cpp
 CLI_LDFLAGS ?= -static-libstdc++ -static-libgcc
 
 build/cli/tuvex: $(ENGINE_OBJECTS) build/cli/main.o
-	$(CXX) $(CLI_CXXFLAGS) $(CLI_LDFLAGS) -o $@ $^ -lgmp
+	$(CXX) $(CLI_CXXFLAGS) $(CLI_LDFLAGS) -o $@ $^ -lgmpxx -lgmp
 
 build/cli/main.o: cli/main.cpp
 	@mkdir -p $(dir $@)

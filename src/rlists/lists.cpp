@@ -45,6 +45,17 @@ void RatMatrix::set(int i, int j, const RAT &x, bool negate) {
     den.at(i, j) = v.den;
 }
 
+void RatMatrix::set_integer(int i, int j, int32_t v) {
+    if (num.kind == Value::Kind::strings) {
+        size_t k = static_cast<size_t>(j) * num.nrow + i;
+        num.strs[k] = std::to_string(v);
+        den.strs[k] = "1";
+        return;
+    }
+    num.at(i, j) = v;
+    den.at(i, j) = 1;
+}
+
 namespace {
 
 Value kind_code(int kind) { return Value::integer_vector({kind}); }

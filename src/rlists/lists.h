@@ -20,6 +20,8 @@ struct RatMatrix {
     // Stores x (or -x with negate) at (i, j), in whatever precision is active.
     // Every cell write goes through here.
     void set(int i, int j, const RAT &x, bool negate = false);
+    // Stores the integer v at (i, j), whatever precision is active.
+    void set_integer(int i, int j, int32_t v);
 };
 
 // ieq list from list rows: e equations from list element first_eq (eq_width

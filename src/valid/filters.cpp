@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/log.h"
 #include "entry/output.h"
@@ -12,11 +13,15 @@ namespace tuvex {
 int row_satisfied(RAT *row, int srl, const RAT *point, int prl, int n) {
     int kind = row[srl - 1].num;
     if (point[prl - 1].num != 0) return eqie_satisfied(row, point, n, kind);
-    RAT rhs;
-    RAT_assign(&rhs, &row[n]);
-    RAT_assign(&row[n], &RAT_const[0]);
+    // A direction is tested against the row with right-hand side 0: the
+    // right-hand side moves out of the row for the test and back after it,
+    // converted when the test switched to long numbers.
+    const bool was_long = mp_state == 1;
+    RAT rhs = row[n];
+    row[n] = {0, 1};
     int result = eqie_satisfied(row, point, n, kind);
-    RAT_assign(&row[n], &rhs);
+    if (!was_long && mp_state == 1) RAT_to_L_RAT(&rhs, 1);
+    row[n] = rhs;
     return result;
 }
 

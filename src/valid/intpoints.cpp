@@ -1,3 +1,4 @@
+#include "arith/precision.h"
 #include "entry/log.h"
 #include "entry/output.h"
 #include "entry/state.h"
@@ -20,31 +21,33 @@ int valintLength = 0;
 
 namespace {
 
+// The walk computes through the arithmetic table on slots of the live set
+// (the partial sums and one scratch value), so that an overflow switches to
+// long numbers where the call allows it.
+RAT *walk_scratch = nullptr;
+
 // next[r] = sum[r] + a_r,col * val for the rows first, first + rl, ... < end.
-// All arithmetic of the walk is 32-bit (I_RAT_*): the sums are not part of the
-// live set, so an overflow must end the call rather than switch precision.
 inline void add_column(const RAT *first, const RAT *end, int rl, int col, const RAT *sum, RAT *next,
-                       const RAT &val) {
+                       const RAT *val) {
     for (const RAT *ptr = first; ptr < end; ptr += rl, sum++, next++) {
-        I_RAT_mul(ptr[col].num, ptr[col].den, val.num, val.den, next);
-        I_RAT_add(sum->num, sum->den, next->num, next->den, next);
+        RAT_mul(ptr[col].num, ptr[col].den, val->num, val->den, next);
+        RAT_add(sum->num, sum->den, next->num, next->den, next);
     }
 }
 
 // sum[r] += a_r,col for the rows first, first + rl, ... < end.
 inline void step_column(const RAT *first, const RAT *end, int rl, int col, RAT *sum) {
     for (const RAT *ptr = first; ptr < end; ptr += rl, sum++)
-        I_RAT_add(sum->num, sum->den, ptr[col].num, ptr[col].den, sum);
+        RAT_add(sum->num, sum->den, ptr[col].num, ptr[col].den, sum);
 }
 
 }  // namespace
 
 void integ_rekurs(RAT *E, RAT *I, int depth, std::vector<int32_t> &valint) {
-    RAT val;
+    RAT *val = walk_scratch;
     // The last value of each coordinate continues in this loop instead of a
     // further recursive call.
     for (;;) {
-        val.den = 1;
         if (reknum % 1000 == 0) {
             tuvex_log(".");
             flush_log();
@@ -53,7 +56,7 @@ void integ_rekurs(RAT *E, RAT *I, int depth, std::vector<int32_t> &valint) {
         reknum++;
         if (depth == eqdim) break;
         RAT *En = E + neq, *In = I + nie;
-        val.num = lowbds[depth];
+        rat_set(val, lowbds[depth], 1);
         add_column(eqar, ubea, eqrl, depth, E, En, val);
         add_column(iear, ubia, ierl, depth, I, In, val);
         for (integ[depth] = lowbds[depth]; integ[depth] < upbds[depth]; integ[depth]++) {
@@ -68,13 +71,13 @@ void integ_rekurs(RAT *E, RAT *I, int depth, std::vector<int32_t> &valint) {
     // leaf: every equation exactly, every inequality a.x <= b
     const RAT *ptr = eqar;
     for (int r = 0; r < neq; r++, ptr += eqrl) {
-        I_RAT_sub(E[r].num, E[r].den, ptr[eqdim].num, ptr[eqdim].den, &val);
-        if (val.num != 0) return;
+        RAT_sub(E[r].num, E[r].den, ptr[eqdim].num, ptr[eqdim].den, val);
+        if (val->num != 0) return;
     }
     ptr = iear;
     for (int r = 0; r < nie; r++, ptr += ierl) {
-        I_RAT_sub(I[r].num, I[r].den, ptr[iedim].num, ptr[iedim].den, &val);
-        if (val.num > 0) return;
+        RAT_sub(I[r].num, I[r].den, ptr[iedim].num, ptr[iedim].den, val);
+        if (val->num > 0) return;
     }
     intnum++;
     for (int k = 0; k < eqdim; k++) {
@@ -110,10 +113,16 @@ void valid_ints(int edim, RAT *eq, int neq_rows, int eq_rl, int idim, RAT *ie, i
     const RAT zero{0, 1};
     std::vector<RAT> eq_sums(static_cast<size_t>(edim + 1) * neq_rows, zero);
     std::vector<RAT> ie_sums(static_cast<size_t>(edim + 1) * nie_rows, zero);
+    RAT scratch = zero;
+    RAT *eq_base = eq_sums.data(), *ie_base = ie_sums.data();
+    walk_scratch = &scratch;
+    int eq_count = static_cast<int>(eq_sums.size()), ie_count = static_cast<int>(ie_sums.size()), one = 1;
+    Live_span live_eq(&eq_base, &eq_count), live_ie(&ie_base, &ie_count), live_scratch(&walk_scratch, &one);
     // The coordinate list: accepted points one after another, coordinate order.
     std::vector<int32_t> valint;
 
     integ_rekurs(eq_sums.data(), ie_sums.data(), 0, valint);
+    walk_scratch = nullptr;
 
     int n = intnum;
     conv = n;
@@ -121,7 +130,7 @@ void valid_ints(int edim, RAT *eq, int neq_rows, int eq_rl, int idim, RAT *ie, i
     if (n > 0) {
         RatMatrix coords(n, edim);
         for (int p = 0; p < n; p++)
-            for (int k = 0; k < edim; k++) coords.set(p, k, RAT{valint[static_cast<size_t>(p) * edim + k], 1});
+            for (int k = 0; k < edim; k++) coords.set_integer(p, k, valint[static_cast<size_t>(p) * edim + k]);
         tuvex_log("\n\nnumber of valid integral points : %i\n\n", n);
         tuvex_log("integral points written to file %s\n", fname);
         result.items[3] = std::move(coords.num);

@@ -19,8 +19,7 @@ void write_poi_file_fctp(int e, int s, int n, int nl, int fl, int nc, int fc, in
 }
 
 void points_per_inequality(int n, RAT *sys, int nrows, RAT *pts, int npts) {
-    const RAT minus_one{-1, 1};
-    RAT_assign(&var[3], &minus_one);
+    rat_set(&var[3], -1, 1);
     for (int r = 0; r < nrows; r++) {
         int k = r + 1;
         RAT *row = sys + static_cast<ptrdiff_t>(r) * (n + 2);
@@ -32,7 +31,7 @@ void points_per_inequality(int n, RAT *sys, int nrows, RAT *pts, int npts) {
         scal_mul(&var[3], row, row, n + 1);
         int violating = valid_points(k - 1, 0, n, pts, npts, n + 1, row, 1, n + 2, 1);
         // as the equation -a.x = -b: the points on the hyperplane
-        row[n + 1].num = 0;
+        rat_set(&row[n + 1], 0, 1);
         tuvex_log("computing points satisfying inequalitiy with equation :\n");
         tuvex_log("=======================================================\n");
         int on_hyperplane = valid_points(k - 1, 1, n, pts, npts, n + 1, row, 1, n + 2, 0);

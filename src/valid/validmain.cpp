@@ -34,6 +34,7 @@ void run_integral_points(const char *fname) {
     points = read_input_file(fname, 0, &dim, &ar1, &nel_ar1, &low[0], &lowbds, &up[0], &upbds, none,
                              &unused_rats);
     sort_eqie_cvce(ar1, points, dim + 2, &equa, &ineq);
+    if ((option & OPT_l) != 0) switch_to_long();
     valid_ints(dim, ar1, equa, dim + 2, dim, ar1 + static_cast<ptrdiff_t>(dim + 2) * equa, ineq, dim + 2,
                fname);
 }
@@ -75,6 +76,8 @@ int validmain(int argc, char **argv) {
     int poi_dim = 0;
     points = read_plain(poi_file, &poi_dim, &ar2, &nel_ar2);
     if (poi_dim != dim) msg("dimensions in input files are different", "", 0);
+    // l (with automatic precision only): long numbers from here on
+    if ((option & OPT_l) != 0) switch_to_long();
 
     if ((option & OPT_I) != 0) {
         sort_eqie_cvce(ar1, ineq, dim + 2, &equa, &ineq);
