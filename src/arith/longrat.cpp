@@ -65,6 +65,9 @@ mpq_ptr own_value(RAT *out) {
     return long_value(*out);
 }
 
+// z == 1, read off the limbs (the denominators of integers are tested often).
+inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; }
+
 // Sets the header of a long slot from its value, releasing a zero.
 inline void settle(RAT *out) {
     int s = mpq_sgn(long_value(*out));
@@ -274,6 +277,65 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
     }
 }
 
+void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n, RAT *out, int R) {
+    Value_pool &pl = pool();
+    if (!pl.scratch_ready) {
+        mpz_inits(pl.num, pl.den, pl.term, pl.tden, pl.g, nullptr);
+        pl.scratch_ready = true;
+    }
+    mpz_ptr wp = pl.term, wn = pl.tden, g = pl.g;
+    mpz_abs(wp, mpq_numref(long_value(vn)));  // the weight of p is |vn|, that of n is vp
+    mpz_set(wn, mpq_numref(long_value(vp)));
+    mpz_set_ui(g, 0);
+    for (int i = 0; i < R; i++) {
+        if (p[i].num == 0 && n[i].num == 0) {
+            long_release(&out[i]);
+            continue;
+        }
+        mpq_ptr o = own_value(&out[i]);
+        mpz_ptr t = mpq_numref(o);
+        if (p[i].num == 0) mpz_mul(t, mpq_numref(long_value(n[i])), wn);
+        else if (n[i].num == 0) mpz_mul(t, mpq_numref(long_value(p[i])), wp);
+        else {
+            mpz_mul(t, mpq_numref(long_value(p[i])), wp);
+            mpz_addmul(t, mpq_numref(long_value(n[i])), wn);
+        }
+        mpz_set_ui(mpq_denref(o), 1);
+        if (mpz_sgn(t) == 0) {
+            long_release(&out[i]);
+            continue;
+        }
+        out[i].num = mpz_sgn(t);
+        if (mpz_cmp_ui(g, 1) != 0) mpz_gcd(g, g, t);
+    }
+    if (mpz_cmp_ui(g, 1) <= 0) return;
+    for (int i = 0; i < R; i++)
+        if (out[i].num != 0) mpz_divexact(mpq_numref(long_value(out[i])), mpq_numref(long_value(out[i])), g);
+}
+
+void L_RAT_row_integral(RAT *row, int n) {
+    bool integral = true;
+    for (int i = 0; i < n && integral; i++) integral = row[i].num == 0 || is_one(mpq_denref(long_value(row[i])));
+    if (integral) return;
+    mpz_t lcm, g;
+    mpz_init_set_ui(lcm, 1);
+    mpz_init_set_ui(g, 0);
+    for (int i = 0; i < n; i++)
+        if (row[i].num != 0) mpz_lcm(lcm, lcm, mpq_denref(long_value(row[i])));
+    for (int i = 0; i < n; i++) {
+        if (row[i].num == 0) continue;
+        mpq_ptr x = long_value(row[i]);
+        mpz_divexact(mpq_denref(x), lcm, mpq_denref(x));
+        mpz_mul(mpq_numref(x), mpq_numref(x), mpq_denref(x));
+        mpz_set_ui(mpq_denref(x), 1);
+        if (mpz_cmp_ui(g, 1) != 0) mpz_gcd(g, g, mpq_numref(x));
+    }
+    if (mpz_cmp_ui(g, 1) > 0)
+        for (int i = 0; i < n; i++)
+            if (row[i].num != 0) mpz_divexact(mpq_numref(long_value(row[i])), mpq_numref(long_value(row[i])), g);
+    mpz_clears(lcm, g, nullptr);
+}
+
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch) {
     // Sum over the common denominator D: num = sum of p_k * D / d_k, where
     // p_k / d_k is the k-th product (not reduced); one canonicalisation.
@@ -293,6 +355,11 @@ void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT 
             continue;
         }
         mpq_srcptr qx = long_value(x), qy = long_value(y);
+        last = k;
+        if (is_one(den) && is_one(mpq_denref(qx)) && is_one(mpq_denref(qy))) {
+            mpz_addmul(num, mpq_numref(qx), mpq_numref(qy));  // integers: no denominator to form
+            continue;
+        }
         mpz_mul(term, mpq_numref(qx), mpq_numref(qy));
         mpz_mul(tden, mpq_denref(qx), mpq_denref(qy));
         last = k;

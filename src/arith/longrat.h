@@ -45,6 +45,16 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 // denominator, so only one reduction is made.
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch);
 
+// The row combination of a fraction-free elimination step: out[i] = |vn| *
+// p[i] + vp * n[i] over R integral entries (vp > 0 and vn < 0 the values of
+// the two parent rows), made primitive by the gcd of its entries. out must
+// not overlap p or n.
+void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n, RAT *out, int R);
+// Makes a long row integral and primitive (a positive multiple of itself)
+// when some entry has a denominator other than 1; integral rows are left
+// as they are.
+void L_RAT_row_integral(RAT *row, int n);
+
 // Stores the GMP value v (canonical) into the long slot out, releasing
 // out's value when v is zero.
 void long_store(RAT *out, mpq_srcptr v);

@@ -177,9 +177,11 @@ void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out) {
 
 // Scales a working row (value in slot 0, multipliers after it) so that its
 // value becomes +1 or -1: RAT_row_prim by slot 0, over the non-zero slots only.
+// In long arithmetic the rows are kept integral and primitive instead (a
+// positive multiple of the same row), and combined fraction-free.
 void scale_by_value(RAT *row, const uint32_t *s, int R) {
     if (mp_state == 1) {
-        RAT_row_prim(row, row, &row[0], R + 1);
+        L_RAT_row_integral(row, R + 1);
         return;
     }
     if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return;
@@ -451,6 +453,11 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
 
     const int K = L - T;
     if (K > 50000) msg("rowl too big or FIRST_SYS_EL too small", "", 0);
+    // In long arithmetic a column to eliminate only decides signs and the
+    // weights of a combination, which a positive multiple leaves alone: made
+    // integral, its inner products need no common denominators.
+    if (mp_state == 1)
+        for (int t = 0; t < T; t++) L_RAT_row_integral(ar2 + static_cast<ptrdiff_t>(nonneg ? t : ord[t]) * R, R);
 
     // Working rows: slot 0 the value in the current column, then R multipliers.
     const int stride = R + 1;
@@ -527,7 +534,9 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         for (int e = 0; e < fresh; e++) {
             list_el *el = tuvex_list[ineq + e];
             while (ar3 + nel_ar3 - wp < stride + 1) reallocate(ineq + fresh, &wp);
-            add_rows(el->row + 1, static_cast<RAT *>(el->aux) + 1, wp + 1, R);
+            const RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
+            if (mp_state == 1) L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
+            else add_rows(positive + 1, negative + 1, wp + 1, R);
             el->row = wp;
             el->aux = nullptr;
             wp += stride;
@@ -613,6 +622,9 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
             inner(ar2 + static_cast<ptrdiff_t>(column) * R, el->row + 1, el->mark, R, &out[c]);
         }
         el->row = out;
+        // Long rows come from integral multipliers at any positive scale:
+        // made integral first, a row of right-hand side 0 ends primitive.
+        if (mp_state == 1) L_RAT_row_integral(out, K);
         RAT_row_prim(out, out, &out[K - 1], K);
     }
 
