@@ -224,9 +224,10 @@ summarise <- function(f) {
   t <- time[use & !is.na(time)]
   m <- mem[use & !is.na(mem)]
   worst <- if (length(t)) which(time == max(t) & use)[1] else NA
+  bounds <- vapply(q, `[[`, TRUE, "bound")
   list(n = length(t), gm = if (length(t)) exp(mean(log(t))) else NA, worst = if (length(t)) max(t) else NA,
        worst_name = if (is.na(worst)) "" else f$steps[[worst]]$name,
-       bound = any(vapply(q[use], `[[`, TRUE, "bound")),
+       bound = any(bounds[use]), worst_bound = !is.na(worst) && bounds[worst],
        mem = if (length(m)) max(m) else NA, ratios = t, mems = m,
        exps = vapply(tools, function(tool) exponent(f, tool), 0),
        failed = sum(vapply(f$steps, function(b) !is.null(b$res$tuvex) && !(b$res$tuvex$status %in% c("0", "timeout")), TRUE)),
@@ -281,7 +282,7 @@ summary_rows <- function(fams, sums, links) {
     sprintf("| [%s](%s) | %s | %d%s | %s%s | %s | %s | %s | %s / %s / %s / %s | %s |", f$family$name, links[i],
             f$steps[[1]]$input, length(f$steps), if (s$failed) sprintf(" (tuvex failed on %d)", s$failed) else "",
             if (s$bound) "≥ " else "", fmt_num(s$gm),
-            if (is.na(s$worst)) "–" else sprintf("%s%s", fmt_num(s$worst), if (s$bound) " (lower bound)" else ""),
+            if (is.na(s$worst)) "–" else sprintf("%s%s", fmt_num(s$worst), if (s$worst_bound) " (lower bound)" else ""),
             s$worst_name, fmt_num(s$mem), fmt_num(e["tuvex"]), fmt_num(e["scdd_gmp"]), fmt_num(e["lrs"]),
             fmt_num(e["normaliz"]), if (s$same) "yes" else "NO")
   }, "")
