@@ -18,6 +18,7 @@ run: install
 # line printed is "N passed, N failed", and the exit status is non-zero on failure.
 # The command-line tool is built first and tested through TUVEX_CLI.
 test: cli
+	@tools/check_floors.sh || { echo "0 passed, 1 failed"; exit 1; }
 	@tmp=$$(mktemp -d) && \
 	env -u MAKELEVEL MAKEFLAGS=-j8 $(R) CMD INSTALL --no-test-load --library=$$tmp . >$$tmp/install.log 2>&1 || { cat $$tmp/install.log; echo "0 passed, 1 failed"; exit 1; }; \
 	R_LIBS=$$tmp TUVEX_CLI=$(CURDIR)/build/cli/tuvex $(RSCRIPT) tools/test.R; status=$$?; rm -rf $$tmp; exit $$status

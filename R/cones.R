@@ -16,7 +16,7 @@ cone_reduction <- function(generators, queries, labels) {
   the$log <- ""
   # exact "p/q" strings are read by the library as they are
   res <- tryCatch(.Call("rConeReduction", g, q, as.integer(labels), PACKAGE = "rTuvex"),
-                  error = function(e) stop(simpleError(conditionMessage(e), call)))
+                  error = function(e) tuvex_stop(call, conditionMessage(e)))
   cone <- rep(NA_integer_, nrow(q))
   cone[setdiff(seq_len(nrow(q)), res[[1]])] <- res[[2]]
   d <- ncol(g)

@@ -22,9 +22,9 @@ write_ieq <- function(x, file) {
 
 # The source of an existing file of the given kind.
 file_source <- function(file, kind, call) {
-  if (!is.character(file) || length(file) != 1L || is.na(file) || !grepl(paste0("[.]", kind, "$"), file))
+  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file))
     tuvex_stop(call, "`file` must be the name of a .", kind, " file")
-  as_source(file, kind, "file", call)
+  list(path = checked_file(file, kind, "file", call), n = NA_integer_)
 }
 
 write_file <- function(x, file, kind, call) {
@@ -36,16 +36,28 @@ write_file <- function(x, file, kind, call) {
 }
 
 # The lines of the file of an object; `sections` are further lines (such as
-# an ELIMINATION_ORDER section) placed before the rows.
+# an ELIMINATION_ORDER section) placed before the rows. Attribute "rows" says
+# for each line which row of the object it holds (NA for the other lines).
+# Rows are written with one blank between values, and a system line without
+# blanks where the blanks would make it too long for the reader.
 file_lines <- function(x, sections = NULL) {
   if (inherits(x, "tuvex_poi")) {
-    return(c(paste("DIM =", poi_dim(x)),
-             if (nrow(x$conv)) c("CONV_SECTION", format_rows(x$conv)),
-             if (nrow(x$cone)) c("CONE_SECTION", format_rows(x$cone)),
-             "END"))
+    row_lines <- function(m) apply(m, 1L, paste, collapse = " ")
+    lines <- c(paste("DIM =", poi_dim(x)),
+               if (nrow(x$conv)) c("CONV_SECTION", row_lines(x$conv)),
+               if (nrow(x$cone)) c("CONE_SECTION", row_lines(x$cone)),
+               "END")
+    rows <- c(NA, if (nrow(x$conv)) c(NA, sprintf("conv-point %d", seq_len(nrow(x$conv)))),
+              if (nrow(x$cone)) c(NA, sprintf("cone-point %d", seq_len(nrow(x$cone)))), NA)
+    return(structure(lines, rows = rows))
   }
-  c(paste("DIM =", ieq_dim(x)),
-    if (!is.null(x$valid)) c("VALID", paste(x$valid, collapse = " ")),
-    sections,
-    "INEQUALITIES_SECTION", system_lines(x), "END")
+  body <- system_lines(x, align = FALSE)
+  compact <- gsub(" ", "", body, fixed = TRUE)
+  body <- ifelse(nchar(body) > line_limit, compact, body)
+  head <- c(paste("DIM =", ieq_dim(x)), if (!is.null(x$valid)) c("VALID", paste(x$valid, collapse = " ")),
+            sections, "INEQUALITIES_SECTION")
+  rows <- c(rep(NA, length(head)), sprintf("equation %d", seq_len(nrow(x$equations))),
+            sprintf("inequality %d", seq_len(nrow(x$inequalities))), NA)
+  if (!is.null(x$valid)) rows[3] <- "valid point"
+  structure(c(head, body, "END"), rows = rows)
 }

@@ -1,7 +1,8 @@
 # The integral points of a system within bounds.
 
-integral_points <- function(system, lower, upper) {
+integral_points <- function(system, lower, upper, long = FALSE) {
   call <- sys.call()
+  options <- option_word("V", long = long, call = call)
   source <- as_source(system, "ieq", "system", call)
   if (missing(lower) != missing(upper))
     tuvex_stop(call, "give both `lower` and `upper`")
@@ -22,7 +23,7 @@ integral_points <- function(system, lower, upper) {
   }
   # the validity tools are reached with a second file name; the same name
   # twice stands for one file
-  res <- tuvex_run("-V", list(source, source), call)
+  res <- tuvex_run(options, list(source, source), call)
   poi_from_list(res$value, res$n)
 }
 

@@ -34,7 +34,7 @@ draw_region <- function(system, input, call, col = "grey90", border = "grey20",
   corners <- verts
   if (nrow(rays)) {
     # an unbounded region: the vertices of the region cut by the window
-    window <- canonical_from_doubles(c(1, 0, -1, 0, 0, 1, 0, -1, hi, -lo), rep(1, 12L))
+    window <- double_text(c(1, 0, -1, 0, 0, 1, 0, -1, hi, -lo))
     cut <- new_ieq(system$equations, rbind(system$inequalities, matrix(window, 4L)),
                    p$conv[1, ], 2L)
     corners <- as.matrix(vertices(cut), "conv")

@@ -3,6 +3,14 @@
 
 poi <- function(conv = NULL, cone = NULL) {
   call <- sys.call()
+  if (is_file_text(conv) && is.null(cone)) {
+    x <- parse_file_text(conv, "conv", call)
+    if (!inherits(x, "tuvex_poi"))
+      tuvex_stop(call, "`conv` holds the lines of an .ieq file: use ieq() for them")
+    return(x)
+  }
+  if (!is.null(attr(conv, "representation")) && is.null(cone))
+    return(from_rcdd_matrix(conv, "poi", "conv", call))
   conv <- if (is.null(conv)) NULL else rational_matrix(conv, "conv", call)
   cone <- if (is.null(cone)) NULL else rational_matrix(cone, "cone", call)
   n <- if (!is.null(conv)) ncol(conv) else if (!is.null(cone)) ncol(cone) else
@@ -26,17 +34,21 @@ new_poi <- function(conv, cone, n, incidence = NULL) {
 poi_dim <- function(x) ncol(x$conv)
 
 format.tuvex_poi <- function(x, ...) {
-  c(if (nrow(x$conv)) c("conv-points:", paste0("  ", format_rows(x$conv))),
-    if (nrow(x$cone)) c("cone-points:", paste0("  ", format_rows(x$cone))))
+  as.vector(file_lines(x))
 }
 
-print.tuvex_poi <- function(x, ...) {
+print.tuvex_poi <- function(x, n = 10L, ...) {
+  v <- nrow(x$conv)
+  r <- nrow(x$cone)
   cat(sprintf("<tuvex_poi> %d conv-point%s and %d cone-point%s in dimension %d\n",
-              nrow(x$conv), plural(nrow(x$conv)), nrow(x$cone), plural(nrow(x$cone)), poi_dim(x)))
-  writeLines(format(x))
-  if (!is.null(x$incidence))
-    cat(sprintf("incidence: %d x %d logical matrix in $incidence\n",
-                nrow(x$incidence), ncol(x$incidence)))
+              v, plural(v), r, plural(r), poi_dim(x)))
+  shown <- shown_rows(n, v + r)
+  conv <- shown[shown <= v]
+  cone <- shown[shown > v] - v
+  if (length(conv)) writeLines(c("conv-points:", paste0("  ", format_rows(x$conv[conv, , drop = FALSE]))))
+  if (length(cone)) writeLines(c("cone-points:", paste0("  ", format_rows(x$cone[cone, , drop = FALSE]))))
+  more_rows(v + r, length(shown))
+  print_incidence(x$incidence)
   invisible(x)
 }
 

@@ -1,7 +1,8 @@
 # Projection: eliminating variables by Fourier-Motzkin elimination.
 
-project <- function(x, eliminate) {
+project <- function(x, eliminate, long = FALSE) {
   call <- sys.call()
+  options <- option_word("F", long = long, call = call)
   source <- as_source(x, "ieq", "x", call)
   if (missing(eliminate)) {
     if (is.null(source$path))
@@ -13,7 +14,7 @@ project <- function(x, eliminate) {
     source <- object_source(object, "x", call,
                             sections = c("ELIMINATION_ORDER", paste(order, collapse = " ")))
   }
-  result_object(tuvex_run("-F", list(source), call))
+  result_object(tuvex_run(options, list(source), call))
 }
 
 # The ELIMINATION_ORDER line: for each variable 0 (kept) or its place k in

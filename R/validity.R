@@ -1,21 +1,25 @@
 # Validity tools on a system and a point set.
 
-valid_points <- function(system, points) {
-  call <- sys.call()
-  res <- validity_run("-P", system, points, call)
+valid_points <- function(system, points, long = FALSE) {
+  valid_points_of(system, points, long, sys.call())
+}
+
+valid_points_of <- function(system, points, long, call) {
+  res <- validity_run(option_word("P", long = long, call = call), system, points, call)
   poi_from_point_set(res$value[[2]][[1]], res$n)
 }
 
-valid_inequalities <- function(system, points, incidence = FALSE) {
+valid_inequalities <- function(system, points, incidence = FALSE, long = FALSE) {
   call <- sys.call()
-  res <- validity_run(option_word("I", incidence = incidence, call = call), system, points, call)
+  res <- validity_run(option_word("I", incidence = incidence, long = long, call = call), system, points, call)
   ieq_from_list(res$value, res$n)
 }
 
-points_per_inequality <- function(system, points) {
+points_per_inequality <- function(system, points, long = FALSE) {
   call <- sys.call()
+  options <- option_word("C", long = long, call = call)
   system <- as_object(read_if_file(system, "ieq", "system", call), "ieq", "system", call)
-  res <- validity_run("-C", system, points, call)
+  res <- validity_run(options, system, points, call)
   n <- res$n
   sets <- res$value[-1]
   structure(list(system = system,
@@ -55,4 +59,15 @@ point_summary <- function(what, p) {
 print.tuvex_per_inequality <- function(x, ...) {
   writeLines(format(x))
   invisible(x)
+}
+
+# Which points satisfy a system: a logical per point, for the conv-points,
+# then the cone-points of `points` (a cone-point satisfies the system when
+# its direction stays within it: a.r <= 0 and e.r == 0).
+contains <- function(system, points, long = FALSE) {
+  call <- sys.call()
+  points <- as_object(read_if_file(points, "poi", "points", call), "poi", "points", call)
+  inside <- valid_points_of(system, points, long, call)
+  key <- function(m) apply(m, 1L, paste, collapse = " ")
+  c(key(points$conv) %in% key(inside$conv), key(points$cone) %in% key(inside$cone))
 }

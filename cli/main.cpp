@@ -10,7 +10,7 @@
 
 #include "arith/longrat.h"
 #include "entry/drivers.h"
-#include "entry/output.h"
+#include "base/output.h"
 #include "entry/state.h"
 #include "rlists/value.h"
 

@@ -20,7 +20,7 @@
 #include "cones/cones.h"
 #include "cones/convert.h"
 #include "entry/drivers.h"
-#include "entry/output.h"
+#include "base/output.h"
 
 namespace {
 

@@ -39,6 +39,7 @@ cone_reduction(generators, queries, labels)
   relative to its apex: \eqn{y} lies in cone \eqn{c} when \eqn{y} minus its apex
   satisfies them. \code{format} returns the lines that \code{print} shows.
 }
+\seealso{\code{\link{facets}}, \code{\link{contains}}; rcdd has no counterpart.}
 \examples{
 generators <- rbind(c(1, 1), c(0, 0), c(0, 1), c(1, 0))
 queries <- rbind(c(2, 3), c(2, "1/2"), c(1, 1))

@@ -14,8 +14,11 @@ facets(x, incidence = FALSE, long = FALSE)
     per row), or the name of a \file{.poi} file.}
   \item{incidence}{if \code{TRUE}, the result carries the incidence of the input
     points with each facet.}
-  \item{long}{if \code{TRUE}, the computation runs in multiple precision from
-    the start; otherwise it starts with 32-bit rationals.}
+  \item{long}{\code{FALSE} (the default) for automatic precision: the
+    computation starts in 32-bit rationals and goes on in exact long numbers
+    (GMP) from the first overflow, so it never stops on the size of a number;
+    \code{TRUE} for long numbers from the start, which saves the switch where
+    overflow is certain.}
 }
 \details{
   The result is exact. Its inequalities are integral and sorted; its
@@ -32,7 +35,10 @@ facets(x, incidence = FALSE, long = FALSE)
   A \code{\link{ieq}} object.
 }
 \seealso{\code{\link{vertices}} for the opposite direction,
-  \code{\link{hull_dimension}}, \code{\link{tuvex_log}}.}
+  \code{\link{hull_dimension}}, \code{\link{contains}}, \code{\link{tuvex_log}};
+  \code{\link[rcdd]{scdd}} in rcdd (with a V-representation, see
+  \code{\link{as_rcdd}}) and \code{geometry::convhulln} in geometry, which
+  takes the same numeric matrix of points in floating point.}
 \examples{
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 facets(square)

@@ -9,7 +9,7 @@
   equations of its affine hull.
 }
 \usage{
-hull_dimension(x)
+hull_dimension(x, long = FALSE)
 
 \method{format}{tuvex_dim}(x, \dots)
 \method{print}{tuvex_dim}(x, \dots)
@@ -19,6 +19,11 @@ hull_dimension(x)
     matrix of conv-points or the name of a \file{.poi} file; for the methods a
     \code{tuvex_dim} object.}
   \item{\dots}{not used.}
+  \item{long}{\code{FALSE} (the default) for automatic precision: the
+    computation starts in 32-bit rationals and goes on in exact long numbers
+    (GMP) from the first overflow, so it never stops on the size of a number;
+    \code{TRUE} for long numbers from the start, which saves the switch where
+    overflow is certain.}
 }
 \value{
   An object of class \code{tuvex_dim}: a list with \code{dimension}, an integer,
@@ -27,7 +32,8 @@ hull_dimension(x)
   it has no rows when the point set is full-dimensional. \code{format} returns
   the lines that \code{print} shows.
 }
-\seealso{\code{\link{facets}}.}
+\seealso{\code{\link{facets}}, \code{\link{summary.tuvex_poi}}; \code{\link[rcdd]{scdd}} in rcdd, whose
+  H-representation lists the equations as linearity rows.}
 \examples{
 # three points on a line in three dimensions
 line <- hull_dimension(rbind(c(0, 0, 0), c(1, 1, 1), c(2, 2, 2)))

@@ -26,6 +26,8 @@
 \value{
   \code{x}, invisibly.
 }
+\seealso{\code{\link{vertices}}, \code{\link{project}}; \code{geometry::convhulln} in
+  geometry for hulls of numeric points.}
 \examples{
 pentagon <- poi(rbind(c(0, 0), c(2, 0), c(3, 2), c(1, 3), c(-1, 1), c(1, 1)))
 plot(pentagon, main = "convex hull")

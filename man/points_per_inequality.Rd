@@ -9,7 +9,7 @@
   \eqn{a \cdot x = b}{a.x == b}.
 }
 \usage{
-points_per_inequality(system, points)
+points_per_inequality(system, points, long = FALSE)
 
 \method{format}{tuvex_per_inequality}(x, \dots)
 \method{print}{tuvex_per_inequality}(x, \dots)
@@ -22,6 +22,11 @@ points_per_inequality(system, points)
     matrix of conv-points, or the name of a \file{.poi} file.}
   \item{x}{a \code{tuvex_per_inequality} object.}
   \item{\dots}{not used.}
+  \item{long}{\code{FALSE} (the default) for automatic precision: the
+    computation starts in 32-bit rationals and goes on in exact long numbers
+    (GMP) from the first overflow, so it never stops on the size of a number;
+    \code{TRUE} for long numbers from the start, which saves the switch where
+    overflow is certain.}
 }
 \details{
   A cone-point \eqn{r} violates an inequality when \eqn{a \cdot r > 0}{a.r > 0}
@@ -35,7 +40,8 @@ points_per_inequality(system, points)
   that violate inequality \eqn{i}, respectively lie on it (with no rows when
   there are none). \code{format} returns the lines that \code{print} shows.
 }
-\seealso{\code{\link{valid_points}}.}
+\seealso{\code{\link{valid_points}}, \code{\link{contains}}; \code{geometry::inhulln} in geometry
+  tests points against a hull in floating point.}
 \examples{
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 per <- points_per_inequality(c("x1 + x2 <= 1", "x1 >= 0"), square)

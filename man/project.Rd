@@ -6,7 +6,7 @@
   the others one after another by Fourier-Motzkin elimination.
 }
 \usage{
-project(x, eliminate)
+project(x, eliminate, long = FALSE)
 }
 \arguments{
   \item{x}{a system: an \code{\link{ieq}} object, a matrix of inequality rows,
@@ -15,6 +15,11 @@ project(x, eliminate)
     numbers such as \code{c(3, 1)} or names such as \code{c("x3", "x1")}. For a
     file it may be left out; then the file's own \code{ELIMINATION_ORDER} line is
     used.}
+  \item{long}{\code{FALSE} (the default) for automatic precision: the
+    computation starts in 32-bit rationals and goes on in exact long numbers
+    (GMP) from the first overflow, so it never stops on the size of a number;
+    \code{TRUE} for long numbers from the start, which saves the switch where
+    overflow is certain.}
 }
 \details{
   The result is a system in all the variables of \code{x} whose coefficients
@@ -26,7 +31,9 @@ project(x, eliminate)
 \value{
   An \code{\link{ieq}} object.
 }
-\seealso{\code{\link{vertices}}.}
+\seealso{\code{\link{vertices}}, \code{\link{plot.tuvex_ieq}}; \code{\link[rcdd]{redundant}} in rcdd to drop
+  redundant inequalities of the result, rcdd's own projection being \code{\link[rcdd]{scdd}} of the
+  vertices with the coordinates dropped.}
 \examples{
 triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
 project(triangle, eliminate = 1)

@@ -20,12 +20,17 @@
   Point sets are \code{\link{poi}} objects (conv-points, whose convex hull is
   taken, and cone-points, directions whose cone is added), systems are
   \code{\link{ieq}} objects. Every value is an exact rational, stored as a string
-  \code{"p"} or \code{"p/q"}; values in input must fit in 32 bits, results may
-  be larger. The computations take an object, a matrix, or the name of a
+  \code{"p"} or \code{"p/q"} of any size. The computations run in automatic
+  precision: 32-bit rationals first, exact long numbers (GMP) from the first
+  overflow on. The computations take an object, a matrix, or the name of a
   \file{.poi} or \file{.ieq} file (see \code{\link{read_poi}}); each runs in a
   temporary directory, and \code{\link{tuvex_log}} returns the account of the
   last call.
 }
+\seealso{\code{vignette("getting-started", package = "rTuvex")};
+  \link{tuvex-rows}, \code{\link{canonical}}, \code{\link{as_rcdd}},
+  \code{\link{as_bigq}}; the packages rcdd (\code{\link[rcdd]{scdd}}), gmp and
+  geometry.}
 \examples{
 square <- poi(rbind(c(0, 0), c(1, 0), c(0, 1), c(1, 1)))
 f <- facets(square)

@@ -37,14 +37,23 @@ write_ieq(x, file)
 
   \code{read_ieq} returns the valid point of the file (the origin, stored as
   \code{NULL}, when there is none); the elimination order and the bounds are
-  not part of the object. Values that do not fit in 32 bits cannot be written,
-  since the reader takes 32-bit values only.
+  not part of the object. The file of an object holds the lines that
+  \code{format} gives (see \code{\link{poi}}), one row to a line with one
+  blank between values; a system line too long for the reader (998
+  characters) is written without blanks.
+
+  Errors name the file and what is wrong with it: a name that does not end in
+  \file{.poi} (or \file{.ieq}), a file that does not exist, a directory, and
+  the reader's messages with the line.
 }
 \value{
   \code{read_poi} returns a \code{\link{poi}} object, \code{read_ieq} an
   \code{\link{ieq}} object; \code{write_poi} and \code{write_ieq} return the file
   name, invisibly.
 }
+\seealso{\code{\link{poi}}, \code{\link{ieq}}, \code{\link{format.tuvex_poi}};
+  \code{\link[rcdd]{makeH}} and \code{\link[rcdd]{makeV}} in rcdd, whose matrices
+  \code{\link{as_rcdd}} converts.}
 \examples{
 file <- tempfile(fileext = ".poi")
 write_poi(poi(rbind(c(0, 0), c("1/2", 1)), cone = c(1, 0)), file)

@@ -19,6 +19,7 @@ tuvex_log()
   A character string: the lines of the log joined by newlines, or \code{""}
   before the first call.
 }
+\seealso{\code{\link{facets}}, \code{\link{vertices}}, \code{\link{project}}; rcdd has no log.}
 \examples{
 f <- facets(rbind(c(0, 0), c(1, 0), c(0, 1)))
 cat(tuvex_log(), "\n")

@@ -8,8 +8,8 @@
   inequalities of a system that every point satisfies.
 }
 \usage{
-valid_points(system, points)
-valid_inequalities(system, points, incidence = FALSE)
+valid_points(system, points, long = FALSE)
+valid_inequalities(system, points, incidence = FALSE, long = FALSE)
 }
 \arguments{
   \item{system}{a system: an \code{\link{ieq}} object, a matrix of inequality
@@ -18,6 +18,11 @@ valid_inequalities(system, points, incidence = FALSE)
     matrix of conv-points, or the name of a \file{.poi} file.}
   \item{incidence}{if \code{TRUE}, the result carries which points lie on each
     inequality kept.}
+  \item{long}{\code{FALSE} (the default) for automatic precision: the
+    computation starts in 32-bit rationals and goes on in exact long numbers
+    (GMP) from the first overflow, so it never stops on the size of a number;
+    \code{TRUE} for long numbers from the start, which saves the switch where
+    overflow is certain.}
 }
 \details{
   A conv-point \eqn{x} satisfies \eqn{a \cdot x \le b}{a.x <= b} as usual; a
@@ -36,7 +41,9 @@ valid_inequalities(system, points, incidence = FALSE)
   \code{valid_inequalities} an \code{\link{ieq}} object of the rows kept,
   equations first.
 }
-\seealso{\code{\link{points_per_inequality}}, \code{\link{integral_points}}.}
+\seealso{\code{\link{contains}} for a logical per point,
+  \code{\link{points_per_inequality}}, \code{\link{integral_points}};
+  \code{geometry::inhulln} in geometry, the floating-point test of points against a hull.}
 \examples{
 triangle <- ieq(c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"))
 candidates <- rbind(c(0, 0), c("1/2", "1/2"), c(1, 1), c(2, -1))

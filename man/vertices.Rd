@@ -15,8 +15,11 @@ vertices(x, incidence = FALSE, long = FALSE)
     file.}
   \item{incidence}{if \code{TRUE}, the result carries the incidence of its points
     with the input inequalities.}
-  \item{long}{if \code{TRUE}, the computation runs in multiple precision from
-    the start.}
+  \item{long}{\code{FALSE} (the default) for automatic precision: the
+    computation starts in 32-bit rationals and goes on in exact long numbers
+    (GMP) from the first overflow, so it never stops on the size of a number;
+    \code{TRUE} for long numbers from the start, which saves the switch where
+    overflow is certain.}
 }
 \details{
   The solution set is brought into polar form around the valid point of the
@@ -33,7 +36,9 @@ vertices(x, incidence = FALSE, long = FALSE)
 \value{
   A \code{\link{poi}} object.
 }
-\seealso{\code{\link{facets}} for the opposite direction, \code{\link{tuvex_log}}.}
+\seealso{\code{\link{facets}} for the opposite direction, \code{\link{tuvex_log}};
+  \code{\link[rcdd]{scdd}} in rcdd, with an H-representation (see
+  \code{\link{as_rcdd}}).}
 \examples{
 square <- ieq(c("x1 >= 0", "x1 <= 1", "x2 >= 0", "x2 <= 1"))
 vertices(square)

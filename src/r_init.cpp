@@ -6,7 +6,7 @@
 
 #include <csetjmp>
 
-#include "entry/output.h"
+#include "base/output.h"
 #include "entry/r_entry.h"
 
 extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2);

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "arith/precision.h"
-#include "engine/rowstore.h"
+#include "arith/workarrays.h"
+#include "base/memory.h"
 
 namespace tuvex {
 

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "arith/longrat.h"
-#include "entry/log.h"
-#include "io/writeline.h"
+#include "base/failure.h"
 
 namespace tuvex {
 
@@ -91,7 +90,7 @@ void arith_overflow_func(int flag, rat_binop fn, int32_t a0, int32_t a1, int32_t
     RAT_mul = L_RAT_mul;
     RAT_assign = L_RAT_assign;
     RAT_row_prim = L_RAT_row_prim;
-    writeline = L_RAT_writeline;
+    writeline = long_row_printer();
     each_work_array([](RAT *slots, int n) {
         RAT_to_L_RAT(slots, n);
         return true;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "arith/precision.h"
-#include "io/writeline.h"
 
 namespace tuvex {
 
@@ -13,7 +12,20 @@ rat_binop RAT_sub = I_RAT_sub;
 rat_binop RAT_mul = I_RAT_mul;
 rat_assign_fn RAT_assign = I_RAT_assign;
 rat_row_prim_fn RAT_row_prim = I_RAT_row_prim;
-writeline_fn writeline = I_RAT_writeline;
+writeline_fn writeline = nullptr;
+
+namespace {
+// The row printers of the two families (owned by the printing module).
+writeline_fn short_printer = nullptr, long_printer = nullptr;
+}  // namespace
+
+void register_row_printers(writeline_fn short_rows, writeline_fn long_rows) {
+    short_printer = short_rows;
+    long_printer = long_rows;
+    if (writeline == nullptr) writeline = short_rows;
+}
+
+writeline_fn long_row_printer() { return long_printer; }
 
 RAT RAT_const[2] = {{0, 1}, {1, 1}};
 RAT var[4] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}};
@@ -24,7 +36,7 @@ void set_I_functions() {
     RAT_mul = I_RAT_mul;
     RAT_assign = I_RAT_assign;
     RAT_row_prim = I_RAT_row_prim;
-    writeline = I_RAT_writeline;
+    writeline = short_printer;
 }
 
 void reset_constants() {

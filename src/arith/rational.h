@@ -45,6 +45,12 @@ extern writeline_fn writeline;
 extern RAT RAT_const[2];
 extern RAT var[4];
 
+// The row printers of the 32-bit and the long family for the writeline
+// entry, registered by the module that owns them (io/writeline), and the
+// long one for the precision switch.
+void register_row_printers(writeline_fn short_rows, writeline_fn long_rows);
+writeline_fn long_row_printer();
+
 // Points the table at the 32-bit family.
 void set_I_functions();
 // Resets RAT_const and var to their 32-bit start values.

@@ -12,8 +12,8 @@
 #include "engine/rowstore.h"
 #include "engine/sort.h"
 #include "engine/tableau.h"
-#include "entry/log.h"
-#include "entry/output.h"
+#include "base/log.h"
+#include "base/output.h"
 #include "entry/state.h"
 
 namespace tuvex {

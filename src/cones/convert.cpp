@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex {
 

@@ -5,7 +5,7 @@
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
-#include "entry/output.h"
+#include "base/output.h"
 
 namespace tuvex {
 

@@ -13,9 +13,9 @@
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
-#include "entry/log.h"
-#include "entry/output.h"
-#include "entry/state.h"
+#include "base/log.h"
+#include "base/output.h"
+#include "base/call_state.h"
 
 namespace tuvex {
 

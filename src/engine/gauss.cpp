@@ -6,8 +6,8 @@
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
-#include "entry/output.h"
+#include "base/log.h"
+#include "base/output.h"
 
 namespace tuvex {
 

@@ -4,9 +4,9 @@
 
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
-#include "entry/output.h"
-#include "entry/state.h"
+#include "base/log.h"
+#include "base/output.h"
+#include "base/call_state.h"
 
 namespace tuvex {
 

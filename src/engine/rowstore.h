@@ -1,44 +1,13 @@
-// Work arrays, the allocators all engine memory passes through, and the row list.
+// The row list over the work arrays (arith/workarrays.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "arith/rational.h"
+#include "arith/workarrays.h"
+#include "base/memory.h"
 
 namespace tuvex {
-
-// Work arrays and their lengths in slots: ar1 input rows, ar2 tableau or
-// second input, ar3 Fourier-Motzkin rows and results, ar4 equations found,
-// ar5 scratch of the strong validity test, ar6 the valid point.
-extern RAT *ar1, *ar2, *ar3, *ar4, *ar5, *ar6;
-extern int nel_ar1, nel_ar2, nel_ar3, nel_ar4, nel_ar5, nel_ar6;
-
-// Bytes currently obtained through RATallo and allo (and the word arena).
-extern long total_size;
-
-// Bytes RATallo and allo may hold at once: the machine's physical memory.
-// Their blocks are written as soon as they are obtained, so more than that
-// could only end in swapping or in the kernel killing the R process; a
-// request beyond it fails like one the system refuses.
-extern size_t memory_limit;
-
-// Allocates (p null or old_count 0), resizes or releases (new_count 0) an
-// array of RAT slots; slots old_count .. new_count-1 of the result are 0/1.
-RAT *RATallo(RAT *p, int old_count, int new_count);
-// The same contract in bytes, without the 0/1 initialisation (fresh blocks
-// are zero-filled, a grown tail is undefined).
-void *allo(void *p, size_t old_bytes, size_t new_bytes);
-
-// The count n (of slots, rows or bytes) as an int. A count beyond the int
-// range is more than the allocators can hand out: "allocation of new space
-// failed". Every size that is a product goes through it, computed in 64 bits.
-int checked_count(int64_t n);
-
-// Releases every block still held through RATallo and allo and clears the
-// work arrays: the start of every call, so that a failed call leaks nothing.
-// Memory that must outlive the next call's reset must not come from them.
-void release_call_memory();
 
 // One element of the row list.
 struct list_el {

@@ -9,7 +9,7 @@
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex {
 

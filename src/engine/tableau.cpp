@@ -1,7 +1,7 @@
 #include "engine/tableau.h"
 
 #include "engine/rowstore.h"
-#include "entry/state.h"
+#include "base/call_state.h"
 
 namespace tuvex {
 

@@ -3,10 +3,11 @@
 #include "engine/rowstore.h"
 #include "engine/sort.h"
 #include "engine/tableau.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/modes.h"
 #include "entry/state.h"
 #include "io/reader.h"
+#include "engine/listprint.h"
 #include "io/writeline.h"
 #include "rlists/lists.h"
 

@@ -5,7 +5,7 @@
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/modes.h"
 #include "entry/state.h"
 #include "io/reader.h"

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "arith/longrat.h"
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex {
 

@@ -6,20 +6,9 @@
 #include "arith/precision.h"
 #include "arith/rational.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex {
-
-uint32_t option = 0;
-uint32_t allowed_options = 0;
-int dim = 0;
-int ineq = 0;
-int equa = 0;
-int points = 0;
-int conv = 0;
-int cone = 0;
-bool auto_precision = false;
-int input_dimension = -1;
 
 void initialize() {
     option = 0;
@@ -69,11 +58,6 @@ void get_options(int *argc, char ***argv) {
     }
     if (auto_precision) allowed_options |= OPT_l;
     if ((option & ~allowed_options) != 0) msg("invalid command line (option & ~allowed_options)", "", 0);
-}
-
-bool has_suffix(const char *name, const char *suffix) {
-    size_t n = std::strlen(name);
-    return n >= 4 && std::strcmp(name + n - 4, suffix) == 0;
 }
 
 }  // namespace tuvex

@@ -1,48 +1,9 @@
-// Per-call state shared by the drivers and the engine, and the option letters.
+// Start of a call: the reset of the per-call state and the option letters.
 #pragma once
 
-#include <cstdint>
+#include "base/call_state.h"
 
 namespace tuvex {
-
-// Option bits of the letters.
-enum : uint32_t {
-    OPT_p = 0x1,
-    OPT_ABSOLUTE = 0x4,  // no letter; tested by the strong validity test, never set
-    OPT_v = 0x8,
-    OPT_s = 0x10,
-    OPT_c = 0x20,
-    OPT_F = 0x40,
-    OPT_D = 0x80,
-    OPT_S = 0x100,
-    OPT_C = 0x200,
-    OPT_P = 0x400,
-    OPT_I = 0x800,
-    OPT_V = 0x1000,
-    OPT_T = 0x2000,
-    OPT_o = 0x4000,
-    OPT_l = 0x8000,
-    OPT_R = 0x10000,
-};
-
-extern uint32_t option;           // option bits of the call
-extern uint32_t allowed_options;  // mask the option bits must fit
-
-extern int dim;     // variables or coordinates of the current system; kept until the reader sets it
-extern int ineq;    // inequalities of the current system
-extern int equa;    // equations of the current system
-extern int points;  // points (or rows) of the current input
-extern int conv;    // conv-points
-extern int cone;    // cone-points
-
-// Precision policy of the call, set by the door before it runs a driver.
-// false (the file interface): 32-bit numbers, and an overflow ends the call
-// unless option l asks for long numbers. true (the package's own R door and
-// the command-line tool): an overflow switches to long numbers, numbers of
-// any size are read, and l means long numbers from the start in every mode.
-extern bool auto_precision;
-// Dimension of the first file read in the call, -1 before.
-extern int input_dimension;
 
 // Resets the per-call state and releases the memory of the previous call.
 void initialize();
@@ -50,8 +11,5 @@ void initialize();
 // Parses the option words of the argument vector, advancing *argc and *argv
 // so that (*argv)[0] is the first non-option argument.
 void get_options(int *argc, char ***argv);
-
-// True when the name ends in the four characters of suffix (".poi" or ".ieq").
-bool has_suffix(const char *name, const char *suffix);
 
 }  // namespace tuvex

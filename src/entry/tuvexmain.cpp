@@ -1,9 +1,9 @@
 #include "arith/precision.h"
 #include "arith/rational.h"
 #include "entry/drivers.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/modes.h"
-#include "entry/output.h"
+#include "base/output.h"
 #include "entry/state.h"
 
 namespace tuvex {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "arith/precision.h"
-#include "engine/rowstore.h"
-#include "entry/log.h"
-#include "entry/state.h"
+#include "arith/workarrays.h"
+#include "base/memory.h"
+#include "base/log.h"
+#include "base/call_state.h"
 #include "io/scanner.h"
 
 namespace tuvex {

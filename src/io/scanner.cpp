@@ -11,7 +11,7 @@
 
 #include "arith/longrat.h"
 #include "arith/precision.h"
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex {
 

@@ -7,7 +7,6 @@
 
 #include "arith/longrat.h"
 #include "arith/precision.h"
-#include "engine/rowstore.h"
 
 namespace tuvex {
 
@@ -21,6 +20,9 @@ int decimal_digits(int64_t v) {
     }
     return d;
 }
+
+// The table's writeline entry prints through the two printers of this file.
+[[maybe_unused]] const bool printers_registered = (register_row_printers(I_RAT_writeline, L_RAT_writeline), true);
 
 inline int variable_number(const int *map, int i) { return map != nullptr ? map[i] + 1 : i + 1; }
 
@@ -155,21 +157,6 @@ void L_RAT_writeline(FILE *f, int n, const RAT *row, int flag, const int *, char
         else if (!last) std::fprintf(f, "x%i", variable_number(map, i));
     }
     std::fputc('\n', f);
-}
-
-void writesys(FILE *f, int first, int end, int n, int flag, const int *map, char relation, int *counter) {
-    // Column widths as (numerator, denominator) int pairs; reused between calls.
-    static std::vector<int> max;
-    const bool aligned = mp_state != 1;
-    if (aligned) {
-        max.assign(2 * static_cast<size_t>(n), 0);
-        for (int r = first; r < end; r++) max_vals(max.data(), tuvex_list[r]->row, n);
-        width_line(max.data(), n, flag);
-    }
-    for (int r = first; r < end; r++) {
-        (*counter)++;
-        writeline(f, n, tuvex_list[r]->row, flag, aligned ? max.data() : nullptr, relation, map);
-    }
 }
 
 }  // namespace tuvex

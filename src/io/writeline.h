@@ -24,8 +24,4 @@ void max_vals(int *max, const RAT *row, int n);
 // Turns the gathered maxima into the width pairs of the printers.
 void width_line(int *max, int n, int flag);
 
-// Prints list rows first .. end-1 (n values each) through the table's
-// writeline, aligned in 32-bit arithmetic; *counter counts the rows.
-void writesys(FILE *f, int first, int end, int n, int flag, const int *map, char relation, int *counter);
-
 }  // namespace tuvex

@@ -8,8 +8,8 @@
 #include "cones/convert.h"
 #include "cones/strings.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
-#include "entry/output.h"
+#include "base/log.h"
+#include "base/output.h"
 #include "entry/state.h"
 
 using namespace tuvex;

@@ -7,7 +7,7 @@
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/state.h"
 #include "io/writeline.h"
 #include "tests/exact.h"

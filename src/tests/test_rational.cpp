@@ -2,7 +2,7 @@
 
 #include "arith/precision.h"
 #include "arith/rational.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/state.h"
 
 using namespace tuvex;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/state.h"
 
 using namespace tuvex;

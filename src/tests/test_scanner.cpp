@@ -7,7 +7,7 @@
 
 #include "arith/precision.h"
 #include "arith/rational.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/state.h"
 #include "io/scanner.h"
 #include "tests/test_support.h"

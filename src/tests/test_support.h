@@ -8,7 +8,7 @@
 
 #include "arith/rational.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex_test {
 

@@ -8,7 +8,7 @@
 #include "arith/precision.h"
 #include "arith/rational.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "entry/state.h"
 #include "rlists/value.h"
 #include "valid/valid.h"

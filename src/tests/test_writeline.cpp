@@ -9,6 +9,7 @@
 #include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "entry/state.h"
+#include "engine/listprint.h"
 #include "io/writeline.h"
 #include "tests/exact.h"
 

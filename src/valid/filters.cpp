@@ -2,8 +2,8 @@
 
 #include "arith/precision.h"
 #include "engine/rowstore.h"
-#include "entry/log.h"
-#include "entry/output.h"
+#include "base/log.h"
+#include "base/output.h"
 #include "entry/state.h"
 #include "rlists/lists.h"
 #include "valid/valid.h"

@@ -1,6 +1,6 @@
 #include "arith/precision.h"
-#include "entry/log.h"
-#include "entry/output.h"
+#include "base/log.h"
+#include "base/output.h"
 #include "entry/state.h"
 #include "rlists/lists.h"
 #include "valid/valid.h"

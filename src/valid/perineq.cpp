@@ -1,5 +1,5 @@
 #include "engine/rowstore.h"
-#include "entry/log.h"
+#include "base/log.h"
 #include "rlists/lists.h"
 #include "valid/valid.h"
 

@@ -30,7 +30,7 @@ test_that("cone_reduction() names the argument that is wrong", {
     list(quote(cone_reduction(generators, rbind(c(1, 1)), c(1, 0))),
          "`labels` has 2 values but `generators` has 4 rows"),
     list(quote(cone_reduction(generators, rbind(c(1, 1)), c("a", 0, 0, 0))), "`labels` must hold whole numbers"),
-    list(quote(cone_reduction(generators, rbind(c(1, 0.1)), c(1, 0, 0, 0))), "`queries` must hold integers"),
+    list(quote(cone_reduction(generators, rbind(c(1, 0.1)), c(1, 0, 0, 0))), "queries, row 1, column 2 (\"3602879701896397/36028797018963968\"): not a rational"),
     list(quote(cone_reduction(matrix(0, 0, 2), rbind(c(1, 1)), integer())), "`generators` has no rows")
   )
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))

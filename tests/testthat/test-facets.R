@@ -47,12 +47,12 @@ test_that("objects, matrices, files and long arithmetic agree", {
 test_that("facets() names the argument that is wrong", {
   cases <- list(
     list(quote(facets(ieq(c(1, 1)))), "`x` must be a point set"),
-    list(quote(facets("cube.ieq")), "`x` must be a point set (a tuvex_poi object, a matrix of points or a .poi file), not the .ieq file cube.ieq"),
+    list(quote(facets("cube.ieq")), "`x`: cube.ieq is not a .poi file"),
     list(quote(facets("nowhere.poi")), "`x`: file nowhere.poi does not exist"),
     list(quote(facets(list(1, 2))), "`x` must be a point set"),
     list(quote(facets(square, incidence = NA)), "`incidence` must be TRUE or FALSE"),
     list(quote(facets(square, long = "yes")), "`long` must be TRUE or FALSE"),
-    list(quote(facets(rbind(c(0, "a")))), "`x` must hold integers")
+    list(quote(facets(rbind(c(0, "a")))), "`x`, row 1, column 2: \"a\" is not an integer or a fraction p/q")
   )
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
 })
@@ -220,21 +220,21 @@ test_that("values beyond 32 bits under -Tl come back as exact decimal text, cano
                    c("TRUE FALSE TRUE", "TRUE TRUE FALSE", "FALSE TRUE TRUE"))
 })
 
-test_that("facets beyond 32 bits come back exact with long arithmetic", {
+test_that("facets beyond 32 bits come back exact, in automatic precision and with long = TRUE", {
   p <- rbind(c(0, 0, 0), c(65536, 1, 0), c(0, 65537, 1), c(1, 0, 65539))
-  expect_error(facets(p), "Arithmetic overflow - try again with long integer arithmetic", fixed = TRUE)
-  f <- facets(p, long = TRUE)
+  f <- facets(p)
+  expect_identical(facets(p, long = TRUE), f)
   expect_identical(nrow(f$inequalities), 4L)
   expect_true(any(grepl("^-?[0-9]{10,}", f$inequalities)))
   # each row [a | b], scaled to integers by its largest denominator (a common
   # multiple here; the products stay exact in doubles), holds for
   # all four points and is tight at exactly three
   parts <- rTuvex:::split_rationals(f$inequalities)
-  den <- matrix(parts$den, 4)
-  rows <- matrix(parts$num, 4) * (apply(den, 1L, max) / den)
+  den <- matrix(as.numeric(parts$den), 4)
+  rows <- matrix(as.numeric(parts$num), 4) * (apply(den, 1L, max) / den)
   slack <- rows[, 4] - rows[, 1:3] %*% t(p)
   expect_true(all(slack >= 0))
   expect_identical(rowSums(slack == 0), rep(3, 4))
-  # such values cannot go back to the library's reader
-  expect_error(vertices(f), "`x` holds values that do not fit in 32 bits", fixed = TRUE)
+  # such values go back in as they are
+  expect_true(vertices(f) == poi(p))
 })

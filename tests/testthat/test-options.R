@@ -72,3 +72,24 @@ test_that("the entry point rejects arguments that are not strings", {
   expect_error(tuvex_call("a.poi", ""), "option word must be a non-empty character string")
   expect_error(tuvex_call("a.poi", "-P", 3), "second file name must be a non-empty character string")
 })
+
+test_that("every computing function gives the same result with long numbers from the start", {
+  # coefficients whose products leave 32 bits
+  big <- poi(rbind(c(0, 0, 0), c(65536, 1, 0), c(0, 65537, 1), c(1, 0, 65539)))
+  sys <- facets(big)
+  pts <- rbind(c(-1, 0, 0), c(65536, 1, 0), c("1/3", "1/5", "1/7"))
+  calls <- list(
+    function(long) facets(big, long = long),
+    function(long) vertices(sys, long = long),
+    function(long) hull_dimension(big, long = long),
+    function(long) project(sys, 3, long = long),
+    function(long) valid_points(sys, pts, long = long),
+    function(long) valid_inequalities(sys, pts, long = long),
+    function(long) points_per_inequality(sys, pts, long = long),
+    function(long) contains(sys, pts, long = long),
+    function(long) integral_points(sys, 0, 2, long = long)
+  )
+  for (f in calls) expect_identical(f(TRUE), f(FALSE), label = deparse(body(f)))
+  expect_true(vertices(sys) == big)
+  expect_identical(contains(sys, pts), c(FALSE, TRUE, TRUE))
+})

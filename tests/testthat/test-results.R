@@ -20,7 +20,7 @@ test_that("an ieq list becomes a tuvex_ieq, with NULL and empty parts", {
   expect_null(x$valid)
   expect_identical(x$inequalities, matrix(c("-9999999999", "1", "0"), 1))
   expect_identical(x$incidence, matrix(TRUE, 1, 4))
-  expect_identical(format(x), "-9999999999 x1 + x2 <= 0")
+  expect_identical(format(x)[3], "-9999999999 x1 + x2 <= 0")
 })
 
 test_that("a poi list becomes a tuvex_poi; NULL parts have no rows", {

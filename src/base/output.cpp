@@ -1,11 +1,11 @@
-#include "entry/output.h"
+#include "base/output.h"
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "entry/log.h"
+#include "base/log.h"
 
 namespace tuvex {
 

@@ -1,11 +1,11 @@
-#include "entry/log.h"
+#include "base/log.h"
 
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 
-#include "entry/output.h"
+#include "base/output.h"
 
 namespace tuvex {
 

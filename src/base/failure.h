@@ -1,7 +1,7 @@
-// The log file, the fatal report and the call timer.
+// The failure types of the library and the fatal report msg. Every error is
+// fatal to the call: msg writes the message to the log and throws.
 #pragma once
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -37,22 +37,6 @@ struct interrupted : failure {
     const char *kind() const noexcept override { return "interrupted"; }
 };
 
-// The open log "tuvex.log", or null: every log write is then skipped.
-extern FILE *logfile;
-
-// Opens "tuvex.log" for appending and writes the header with the argument
-// vector; without a log it says so on standard error and goes on.
-void open_log(int argc, char **argv);
-// Closes the log (when open) and clears the handle.
-void close_log();
-// Offset in "tuvex.log" at which the log of the current (or last) call
-// begins; -1 when no log could be opened.
-extern long log_start;
-// printf-style writer of the log; returns the character count, 0 without a log.
-int tuvex_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Flushes the log when it is open.
-void flush_log();
-
 // Fills the system's own message format with at most one string and one
 // integer (conversions %s, %i, %d, with an optional width, and %%). Outside
 // text only ever enters as the string argument.
@@ -61,9 +45,5 @@ std::string format_message(const char *format, const char *text, int number);
 // Fatal report: writes the message and a newline to the log, flushes and
 // closes it, and throws failure with the same text.
 [[noreturn]] void msg(const char *format, const char *text, int number);
-
-// Statistics clock: start time of the call and whole seconds since then.
-void init_total_time();
-float total_time();
 
 }  // namespace tuvex
