@@ -48,17 +48,9 @@ object_source <- function(object, arg, call, sections = NULL) {
   lines <- file_lines(object, sections)
   rows <- attr(lines, "rows")
   attr(lines, "rows") <- ifelse(is.na(rows), NA, paste0("`", arg, "`, ", rows))
-  # the library's reader takes lines of up to this many characters
-  long <- which(nchar(lines) > line_limit)
-  if (length(long))
-    tuvex_stop(call, attr(lines, "rows")[long[1]], ": its line in the library's file ",
-               "format has ", nchar(lines[long[1]]), " characters, more than the ", line_limit,
-               " a line may hold")
   list(object = object, name = paste0(arg, ".", suffix), lines = lines,
        n = if (suffix == "poi") poi_dim(object) else ieq_dim(object))
 }
-
-line_limit <- 998L
 
 kind_text <- function(kind) {
   switch(kind,
@@ -106,7 +98,9 @@ tuvex_run <- function(options, sources, call) {
   dir <- tempfile("tuvex")
   dir.create(dir)
   old <- setwd(dir)
+  set_progress(progress_wanted())
   on.exit({
+    set_progress(FALSE)
     setwd(old)
     unlink(dir, recursive = TRUE)
   })
@@ -126,20 +120,18 @@ tuvex_run <- function(options, sources, call) {
                                      PACKAGE = "rTuvex"))
   the$log <- res$log
   if (!is.null(res$error))
-    tuvex_stop(call, source_message(res$error$message, sources), class = res$error$class)
+    tuvex_stop(call, source_message(res$error, sources), class = res$error$class)
   list(value = res$value, n = res$dim)
 }
 
-# A reader message "name, line L : text" about the file of an object as
-# "<the place line L stands for>: text"; other messages as they are.
-source_message <- function(message, sources) {
+# A reader error about the file of an object as "<the place its line stands
+# for>: text", from the place the door reports; other messages as they are.
+source_message <- function(error, sources) {
+  if (is.null(error$file)) return(error$message)
   for (s in sources) {
-    if (is.null(s$name)) next
-    m <- regmatches(message, regexec(paste0("^", s$name, ", line ([0-9]+) ?: ?(.*)$"), message))[[1]]
-    if (length(m)) {
-      where <- attr(s$lines, "rows")[as.integer(m[2])]
-      if (!is.na(where)) return(paste0(where, ": ", trimws(m[3])))
-    }
+    if (is.null(s$name) || !identical(s$name, error$file)) next
+    where <- attr(s$lines, "rows")[error$line]
+    if (!is.na(where)) return(paste0(where, ": ", trimws(error$detail)))
   }
-  message
+  error$message
 }

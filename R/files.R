@@ -38,8 +38,7 @@ write_file <- function(x, file, kind, call) {
 # The lines of the file of an object; `sections` are further lines (such as
 # an ELIMINATION_ORDER section) placed before the rows. Attribute "rows" says
 # for each line which row of the object it holds (NA for the other lines).
-# Rows are written with one blank between values, and a system line without
-# blanks where the blanks would make it too long for the reader.
+# Rows are written with one blank between values; lines may be of any length.
 file_lines <- function(x, sections = NULL) {
   if (inherits(x, "tuvex_poi")) {
     row_lines <- function(m) apply(m, 1L, paste, collapse = " ")
@@ -52,8 +51,6 @@ file_lines <- function(x, sections = NULL) {
     return(structure(lines, rows = rows))
   }
   body <- system_lines(x, align = FALSE)
-  compact <- gsub(" ", "", body, fixed = TRUE)
-  body <- ifelse(nchar(body) > line_limit, compact, body)
   head <- c(paste("DIM =", ieq_dim(x)), if (!is.null(x$valid)) c("VALID", paste(x$valid, collapse = " ")),
             sections, "INEQUALITIES_SECTION")
   rows <- c(rep(NA, length(head)), sprintf("equation %d", seq_len(nrow(x$equations))),

@@ -48,6 +48,13 @@ new_ieq <- function(equations, inequalities, valid, n, incidence = NULL) {
 # Number of variables of a system.
 ieq_dim <- function(x) ncol(x$inequalities) - 1L
 
+# The names of the variables of a system: its column names (a projection
+# names the coordinates it kept), or x1, x2, ...
+variable_names <- function(x) {
+  names <- colnames(x$inequalities)[seq_len(ieq_dim(x))]
+  if (is.null(names)) paste0("x", seq_len(ieq_dim(x))) else names
+}
+
 # TRUE for a character vector of lines in the system's syntax (a vector of
 # rationals alone is one row).
 is_lines <- function(x) {
@@ -123,14 +130,15 @@ parse_file_text <- function(x, arg, call) {
                           call))
 }
 
-# One row (coefficients, then right-hand side) in the system's syntax.
-row_text <- function(row, relation) {
+# One row (coefficients, then right-hand side) in the system's syntax, with
+# the given names of the variables.
+row_text <- function(row, relation, vars) {
   n <- length(row) - 1L
   coef <- row[seq_len(n)]
   terms <- which(coef != "0")
   neg <- startsWith(coef[terms], "-")
   mag <- sub("^-", "", coef[terms])
-  body <- ifelse(mag == "1", paste0("x", terms), paste0(mag, " x", terms))
+  body <- ifelse(mag == "1", vars[terms], paste0(mag, " ", vars[terms]))
   lhs <- if (!length(terms)) "0" else
     paste0(ifelse(neg[1], "-", ""), body[1],
            paste0(ifelse(neg[-1], " - ", " + "), body[-1], collapse = ""))
@@ -138,10 +146,11 @@ row_text <- function(row, relation) {
 }
 
 # The rows of a system in its syntax, equations first; with `align` the left
-# sides are padded so that the relations line up.
-system_lines <- function(x, align = TRUE) {
-  parts <- c(apply(x$equations, 1L, row_text, relation = "=="),
-             apply(x$inequalities, 1L, row_text, relation = "<="))
+# sides are padded so that the relations line up. Files name the variables
+# x1, x2, ...
+system_lines <- function(x, align = TRUE, vars = paste0("x", seq_len(ieq_dim(x)))) {
+  parts <- c(apply(x$equations, 1L, row_text, relation = "==", vars = vars),
+             apply(x$inequalities, 1L, row_text, relation = "<=", vars = vars))
   if (!length(parts)) return(character())
   lhs <- vapply(parts, `[[`, "", "lhs")
   if (align) lhs <- formatC(lhs, width = -max(nchar(lhs)))
@@ -158,7 +167,7 @@ print.tuvex_ieq <- function(x, n = 10L, ...) {
   cat(sprintf("<tuvex_ieq> %d equation%s and %d inequalit%s in %d variable%s\n",
               e, plural(e), k, if (k == 1L) "y" else "ies", ieq_dim(x), plural(ieq_dim(x))))
   shown <- shown_rows(n, e + k)
-  if (length(shown)) writeLines(paste0("  ", system_lines(x[shown])))
+  if (length(shown)) writeLines(paste0("  ", system_lines(x[shown], vars = variable_names(x))))
   more_rows(e + k, length(shown))
   if (!is.null(x$valid)) cat("valid point:", x$valid, "\n")
   print_incidence(x$incidence)

@@ -16,11 +16,11 @@ plot.tuvex_ieq <- function(x, ...) {
   invisible(x)
 }
 
-# Draws the region of a system: the polygon (an unbounded region cut at the
-# edge of the picture, where no edge is drawn), its vertices as filled dots
-# and the input points as circles.
+# Draws the region of a system, its axes named by its variables: the
+# polygon (an unbounded region cut at the edge of the picture, where no edge
+# is drawn), its vertices as filled dots and the input points as circles.
 draw_region <- function(system, input, call, col = "grey90", border = "grey20",
-                        xlab = "x1", ylab = "x2", ...) {
+                        xlab = variable_names(system)[1L], ylab = variable_names(system)[2L], ...) {
   p <- vertices(system)
   verts <- as.matrix(p, "conv")
   rays <- as.matrix(p, "cone")

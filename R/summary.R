@@ -11,11 +11,13 @@ summary.tuvex_poi <- function(object, ...) {
 }
 
 summary.tuvex_ieq <- function(object, ...) {
-  # the solution set, where its vertices can be computed
-  p <- tryCatch(vertices(object), tuvex_error = function(e) NULL)
+  # the solution set, where its vertices can be computed; an empty one has
+  # dimension -1
+  p <- tryCatch(suppressMessages(vertices(object)), tuvex_error = function(e) NULL)
+  empty <- !is.null(p) && nrow(p$conv) + nrow(p$cone) == 0L
   structure(list(equations = nrow(object$equations), inequalities = nrow(object$inequalities),
                  dimension = ieq_dim(object),
-                 solution_dimension = if (is.null(p)) NA_integer_ else hull_dimension(p)$dimension,
+                 solution_dimension = if (is.null(p)) NA_integer_ else if (empty) -1L else hull_dimension(p)$dimension,
                  bounded = if (is.null(p)) NA else !any(p$cone != "0"),
                  digits = number_digits(rbind(object$equations, object$inequalities))),
             class = "summary.tuvex_ieq")
@@ -48,6 +50,7 @@ print.summary.tuvex_ieq <- function(x, ...) {
   cat(sprintf("system in %d variable%s: %d equation%s, %d inequalit%s\n", x$dimension, plural(x$dimension),
               x$equations, plural(x$equations), x$inequalities, if (x$inequalities == 1L) "y" else "ies"),
       if (is.na(x$bounded)) "solution set: its vertices could not be computed\n" else
+      if (x$solution_dimension < 0L) "solution set: empty\n" else
         sprintf("solution set of dimension %d, %s\n", x$solution_dimension,
                 if (x$bounded) "bounded" else "unbounded"),
       digits_text(x$digits), "\n", sep = "")

@@ -19,7 +19,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex OPTIONS FILE [FILE2]\n"
+    "usage: tuvex [--progress] [--all-points] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
@@ -50,6 +50,13 @@ const char help_text[] =
     "  o  column choice and early output of facets to FILE.ieq (with T)\n"
     "  c  combine every pair of rows, without redundancy tests (with T, F)\n"
     "  p, s  accepted (p with T, D, F; s with T, S) and without effect\n"
+    "\n"
+    "--progress shows a status line on standard error while an elimination\n"
+    "runs for longer than a second (\"elimination step k of T, N rows so far\").\n"
+    "\n"
+    "Facet enumeration first drops the conv-points that lie in the hull of the\n"
+    "others; the log says how many, the results are the same.\n"
+    "  --all-points  keep every point, as the library's file interface does\n"
     "\n"
     "Text the library itself prints (debug lines) goes to standard error, so\n"
     "that standard output holds only the result.\n"
@@ -273,6 +280,15 @@ bool integral_points_word(const std::string &word) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    bool all_points = false;
+    for (;;) {
+        if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) tuvex::progress_wanted = true;
+        else if (argc > 1 && std::strcmp(argv[1], "--all-points") == 0) all_points = true;
+        else break;
+        argv[1] = argv[0];
+        argc--;
+        argv++;
+    }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(help_text, stdout);
         return 0;
@@ -287,6 +303,7 @@ int main(int argc, char **argv) {
     tuvex::out_sink = to_stderr;
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
+    tuvex::drop_interior_points = !all_points;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two
     // equal names the validity driver sees one file and an empty second name.
@@ -303,9 +320,11 @@ int main(int argc, char **argv) {
         if (valid) tuvex::validmain(count, vec.data());
         else tuvex::tuvexmain(count, vec.data());
     } catch (const std::bad_alloc &) {
+        tuvex::end_progress();
         std::fprintf(stderr, "tuvex: allocation of new space failed\n");
         return 1;
     } catch (const std::exception &e) {
+        tuvex::end_progress();
         std::fprintf(stderr, "tuvex: %s\n", e.what());
         return 1;
     }

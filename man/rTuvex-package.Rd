@@ -8,7 +8,9 @@
   rational arithmetic: from points to the equations of their affine hull and the
   facets (\code{\link{facets}}), from a system of equations and inequalities to
   its vertices, extreme rays and lines (\code{\link{vertices}}), and from a
-  system to its projection onto some of its variables (\code{\link{project}}).
+  system to its projection onto some of its variables (\code{\link{project}});
+  \code{\link{irredundant}} leaves out the rows or points that do not change a
+  polyhedron.
   Validity tools tell which points satisfy a system (\code{\link{valid_points}}),
   which inequalities hold for a point set (\code{\link{valid_inequalities}}),
   which points violate or lie on each inequality
@@ -26,6 +28,16 @@
   \file{.poi} or \file{.ieq} file (see \code{\link{read_poi}}); each runs in a
   temporary directory, and \code{\link{tuvex_log}} returns the account of the
   last call.
+}
+\section{Options}{
+  \describe{
+    \item{\code{rTuvex.progress}}{\code{TRUE} or \code{FALSE}: whether a
+      computation that runs for more than a second shows a status line
+      (\dQuote{elimination step k of T, N rows so far}, redrawn at most four
+      times a second) on the console. Unset, it is shown in interactive
+      sessions only, not in scripts, \pkg{knitr} documents or tests. The
+      command-line tool shows it with \option{--progress}.}
+  }
 }
 \seealso{\code{vignette("getting-started", package = "rTuvex")};
   \link{tuvex-rows}, \code{\link{canonical}}, \code{\link{as_rcdd}},

@@ -16,6 +16,10 @@ extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels);
 extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
                                   SEXP labels);
 extern "C" SEXP getMaxINT();
+extern "C" SEXP rTuvexInterior(SEXP equations, SEXP inequalities);
+extern "C" SEXP rTuvexIrredundant(SEXP equations, SEXP inequalities);
+extern "C" SEXP rTuvexExtreme(SEXP conv, SEXP cone);
+extern "C" SEXP rTuvexProgress(SEXP on);
 extern "C" SEXP run_testthat_tests(SEXP use_xml);
 
 namespace {
@@ -67,6 +71,10 @@ const R_CallMethodDef call_methods[] = {
     {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
     {"rConeReductionINT", reinterpret_cast<DL_FUNC>(&rConeReductionINT), 5},
     {"getMaxINT", reinterpret_cast<DL_FUNC>(&getMaxINT), 0},
+    {"rTuvexInterior", reinterpret_cast<DL_FUNC>(&rTuvexInterior), 2},
+    {"rTuvexIrredundant", reinterpret_cast<DL_FUNC>(&rTuvexIrredundant), 2},
+    {"rTuvexExtreme", reinterpret_cast<DL_FUNC>(&rTuvexExtreme), 2},
+    {"rTuvexProgress", reinterpret_cast<DL_FUNC>(&rTuvexProgress), 1},
     {"run_testthat_tests", reinterpret_cast<DL_FUNC>(&run_testthat_tests), 1},
     {nullptr, nullptr, 0},
 };

@@ -28,7 +28,56 @@ void sink_vprintf(sink_fn sink, const char *format, va_list args) {
     sink(text.c_str());
 }
 
+using progress_clock = std::chrono::steady_clock;
+
+// The state of the status line: the step in progress and the clock.
+struct Progress {
+    int step = 0, steps = 0, rows = 0;
+    progress_clock::time_point start, drawn;
+    size_t shown = 0;  // width of the line on the screen, 0 when none is
+} progress;
+
+// Draws the status line when the computation has run for a second and the
+// line is older than a quarter of a second.
+void draw_progress_if_due() {
+    if (!progress_wanted || progress.steps == 0) return;
+    progress_clock::time_point now = progress_clock::now();
+    if (now - progress.start < std::chrono::seconds(1) || now - progress.drawn < std::chrono::milliseconds(250))
+        return;
+    progress.drawn = now;
+    char line[96];
+    int n = std::snprintf(line, sizeof line, "elimination step %d of %d, %d rows so far", progress.step,
+                          progress.steps, progress.rows);
+    if (n < 0) return;
+    size_t width = static_cast<size_t>(n);
+    std::string text = "\r" + std::string(line) + std::string(progress.shown > width ? progress.shown - width : 0, ' ');
+    err_sink(text.c_str());
+    flush_sink();
+    if (width > progress.shown) progress.shown = width;
+}
+
 }  // namespace
+
+bool progress_wanted = false;
+
+void elimination_progress(int step, int steps, int rows) {
+    if (step == 1) {
+        progress.start = progress_clock::now();
+        progress.drawn = progress.start - std::chrono::seconds(1);
+    }
+    progress.step = step;
+    progress.steps = steps;
+    progress.rows = rows;
+    draw_progress_if_due();
+}
+
+void end_progress() {
+    if (progress.shown > 0) {
+        err_sink(("\r" + std::string(progress.shown, ' ') + "\r").c_str());
+        flush_sink();
+    }
+    progress = Progress();
+}
 
 sink_fn out_sink = discard;
 sink_fn err_sink = discard;
@@ -36,13 +85,15 @@ void (*flush_sink)() = no_flush;
 bool (*interrupt_pending)() = nullptr;
 
 void check_interrupt() {
-    if (interrupt_pending == nullptr) return;
+    if (interrupt_pending == nullptr && !progress_wanted) return;
     using clock = std::chrono::steady_clock;
     static clock::time_point last;
     clock::time_point now = clock::now();
     if (now - last < std::chrono::milliseconds(100)) return;
     last = now;
-    if (interrupt_pending()) msg("interrupted by the user", "", 0);
+    // a step that runs long still gets its status line
+    draw_progress_if_due();
+    if (interrupt_pending != nullptr && interrupt_pending()) msg("interrupted by the user", "", 0);
 }
 
 void out_printf(const char *format, ...) {

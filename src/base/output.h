@@ -18,6 +18,17 @@ extern bool (*interrupt_pending)();
 // user", so that a computation that would run for hours can be stopped.
 void check_interrupt();
 
+// Progress of long eliminations: a status line on standard error, redrawn
+// at most four times a second once a computation has run for a second.
+// Off unless the host asks for it (an interactive R session, the tool's
+// --progress); it never touches the log or the results.
+extern bool progress_wanted;
+// The elimination loop calls this at the start of step `step` (1-based) of
+// `steps`, with the number of rows it has; step 1 starts the clock.
+void elimination_progress(int step, int steps, int rows);
+// Clears the status line, when one is shown.
+void end_progress();
+
 // printf-style writers on the two sinks.
 void out_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void err_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));

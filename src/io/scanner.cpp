@@ -15,6 +15,9 @@
 
 namespace tuvex {
 
+int line_chars = LINE_CHARS;
+int text_chars = TEXT_CHARS;
+
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -40,11 +43,11 @@ const char *skip_label(const char *line) {
 
 // Copies the characters from p up to the newline into text, dropping blanks
 // and tabs, with a '+' before a leading 'x'. Returns the length, stopping at
-// TEXT_CHARS + 1 (one past the limit).
+// text_chars + 1 (one past the limit).
 int compact(const char *p, char *text) {
     int len = 0;
     if (*p == 'x') text[len++] = '+';
-    for (; *p != '\n' && *p != '\0' && len <= TEXT_CHARS; p++)
+    for (; *p != '\n' && *p != '\0' && len <= text_chars; p++)
         if (!blank(*p)) text[len++] = *p;
     text[len] = '\0';
     return len;
@@ -172,7 +175,7 @@ int get_line(FILE *fp, const char *fname, char *line, int *counter) {
         // A NUL byte would cut the line short for every scanner after it.
         if (c == '\0') msg("%s, line %i : invalid format", fname, *counter);
         line[len++] = static_cast<char>(c);
-        if (len == LINE_CHARS + 1) msg("%s, line %i : line too long ", fname, *counter);
+        if (len == line_chars + 1) msg("%s, line %i : line too long ", fname, *counter);
         if (c == '\n') {
             line[len] = '\0';
             return nonblank ? 1 : 0;
@@ -229,14 +232,14 @@ int scan_line(void *target, int type, int n, int lineno, const char *fname, cons
     // point or data section it must not pass as a number line without values.
     if (type != SCAN_TEXT && *p == 'x') msg("%s, line %i : invalid format", fname, lineno);
     if (*p == '\n' || *p == '\0') return 0;
-    if (compact(p, text) > TEXT_CHARS) msg("%s, line %i : line too long ", fname, lineno);
+    if (compact(p, text) > text_chars) msg("%s, line %i : line too long ", fname, lineno);
     return digit(text[0]) || text[0] == '+' || text[0] == '-' ? 1 : 0;
 }
 
 void comment_text(const char *line, char *text) {
     const char *p = skip_label(line);
     text[0] = '\0';
-    if (p != nullptr && compact(p, text) > TEXT_CHARS) text[0] = '\0';
+    if (p != nullptr && compact(p, text) > text_chars) text[0] = '\0';
 }
 
 int parse_eqie(const char *text, int n, RAT *row, const char *fname, int lineno) {

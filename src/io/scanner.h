@@ -18,6 +18,12 @@ constexpr int TEXT_CHARS = 998;
 // detected) and the terminating zero.
 constexpr int TEXT_BUF = TEXT_CHARS + 2;
 
+// The limits in force, LINE_CHARS and TEXT_CHARS unless a reader raised them
+// for the file it reads (buffers must then hold line_chars + 2 and
+// text_chars + 2 characters).
+extern int line_chars;
+extern int text_chars;
+
 // Types of scan_line.
 enum : int { SCAN_STORE = 0, SCAN_ADD = 1, SCAN_INTEGERS = 2, SCAN_TEXT = 3 };
 

@@ -43,6 +43,10 @@ last_call_log <- function() {
   substring(text, starts[length(starts)])
 }
 
+# Log text without the columns of the statistics tables written with two
+# decimals (the times, which differ from run to run, and the ratios).
+timeless_log <- function(log) gsub(" *[0-9]+[.][0-9]{2} [|]", "|", log)
+
 # Last non-empty line of the log.
 last_log_line <- function() {
   lines <- readLines("tuvex.log", warn = FALSE)
@@ -80,5 +84,9 @@ on_hyperplane <- function(system, p) {
   a <- as.matrix(system)
   pts <- rbind(as.matrix(p, "conv"), as.matrix(p, "cone"))
   rhs <- c(rep(1, nrow(p$conv)), rep(0, nrow(p$cone)))
-  t(apply(a, 1L, function(r) abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9))
+  on <- vapply(seq_len(nrow(a)), function(i) {
+    r <- a[i, ]
+    as.vector(abs(pts %*% r[-length(r)] - rhs * r[length(r)]) < 1e-9)
+  }, logical(nrow(pts)))
+  t(matrix(on, nrow(pts)))
 }

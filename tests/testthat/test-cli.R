@@ -4,7 +4,8 @@ test_that("--help explains every option letter", {
   local_workdir()
   res <- run_cli("--help")
   expect_identical(res$status, 0L)
-  expect_match(res$out[1], "^usage: tuvex OPTIONS FILE \\[FILE2\\]$")
+  expect_match(res$out[1], "^usage: tuvex \\[--progress\\] \\[--all-points\\] OPTIONS FILE \\[FILE2\\]$")
+  expect_true(any(startsWith(res$out, "  --all-points  keep every point")))
   for (letter in c("T", "D", "F", "S", "R", "I", "P", "C", "V", "v", "l", "o", "c")) {
     expect_true(any(startsWith(res$out, paste0("  ", letter, "  "))), label = letter)
   }
@@ -114,4 +115,19 @@ test_that("printed results read back to the library's own result", {
     got <- tuvex_call(printed, "-R")
     expect_identical(unname(got[case[[5]]]), unname(want[case[[4]]]), label = label)
   }
+})
+
+test_that("--progress is accepted before the options and changes neither the result nor the log", {
+  local_workdir()
+  write_input("sq.poi", "DIM = 2", "CONV_SECTION", "0 0", "1 0", "0 1", "1 1", "END")
+  dir.create("plain")
+  dir.create("progress")
+  for (d in c("plain", "progress")) file.copy("sq.poi", d)
+  plain <- withr::with_dir("plain", run_cli("-T", "sq.poi"))
+  shown <- withr::with_dir("progress", run_cli("--progress", "-T", "sq.poi"))
+  expect_identical(shown$status, 0L)
+  expect_identical(shown$out, plain$out)
+  # a quick call draws no status line
+  expect_length(shown$err, 0)
+  expect_identical(timeless_log(readLines("progress/tuvex.log")), timeless_log(readLines("plain/tuvex.log")))
 })

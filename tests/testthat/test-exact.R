@@ -164,7 +164,7 @@ test_that("a projection holds every facet of the projected vertices", {
   expect_true(all(A[, 1:2] %x% t(P2) <= rhs))
 })
 
-test_that("numbers of any size are read exactly, and a million digits is refused clearly", {
+test_that("numbers of any size are read exactly, a million digits included", {
   local_workdir()
   big <- paste0("1", strrep("0", 60))
   writeLines(c("DIM = 2", "CONV_SECTION", paste0("-", big, " 0"), paste(big, "0"), paste0("0 ", big, "/7"), "END"),
@@ -172,6 +172,10 @@ test_that("numbers of any size are read exactly, and a million digits is refused
   res <- run_door("t.poi", "-T")
   expect_true(any(grepl(big, res[[6]], fixed = TRUE)))
   expect_error(tuvex_call("t.poi", "-T"), "t.poi, line 3 : number out of range", fixed = TRUE)
-  writeLines(c("DIM = 1", "CONV_SECTION", strrep("7", 1e6), "END"), "m.poi")
-  expect_error(run_door("m.poi", "-T"), "m.poi, line 3 : line too long", fixed = TRUE)
+  # a line of a million digits: read whole where long numbers are allowed
+  # (the line limit of the file format stays for the file interface)
+  writeLines(c("DIM = 1", "CONV_SECTION", strrep("7", 1e6), "0", "END"), "m.poi")
+  res <- run_door("m.poi", "-T")
+  expect_identical(max(nchar(res[[6]])), as.integer(1e6))
+  expect_error(tuvex_call("m.poi", "-T"), "m.poi, line 3 : line too long", fixed = TRUE)
 })

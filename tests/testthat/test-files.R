@@ -61,13 +61,11 @@ test_that("file functions name the argument that is wrong, and the reader names 
   expect_false(file.exists("x.poi"))
 })
 
-test_that("the reader's messages about an object's file name the argument and the row", {
+test_that("objects of any width go through the library; the working directory stays as it was", {
   local_workdir()
-  # one row too long for a line of the library's files; the working directory stays as it was
+  # rows far longer than a line of a hand-written file may be
   wide <- poi(rbind(rep(1, 400), rep("-123456/7", 400), rep(2, 400)))
-  expect_error(facets(wide), "`x`, conv-point 2: its line in the library's file format has 3999 characters, more than the 998",
-               fixed = TRUE)
-  # a long inequality is written without blanks where that makes it fit
+  expect_identical(hull_dimension(wide)$dimension, 1L)  # three points on the diagonal
   s <- ieq(rbind(c(rep(c(12, -3), 75), 1)))
   expect_gt(nchar(rTuvex:::system_lines(s, align = FALSE)), 998)
   expect_identical(read_ieq(write_ieq(s, "s.ieq")), s)

@@ -92,7 +92,7 @@ test_that("errors of the grammar name the user's line", {
   # a line is read without its blanks, so only its other characters count
   spaced <- paste(paste0("3 x", 1:150, collapse = "   +   "), "   <=   1")
   expect_identical(ieq(spaced), ieq(c(rep(3, 150), 1)))
+  # lines of any length
   dense <- paste(paste0("123 x", 1:150, collapse = " + "), "<= 1")
-  expect_error(ieq(dense), paste0("`inequalities`, line \"", substr(dense, 1, 57), "...\": line too long"),
-               fixed = TRUE)
+  expect_identical(ieq(dense), ieq(c(rep(123, 150), 1)))
 })

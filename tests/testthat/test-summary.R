@@ -12,6 +12,7 @@ test_that("summaries count rows and tell dimension, boundedness and the sizes of
   expect_identical(s[c("equations", "inequalities", "dimension", "solution_dimension", "bounded")],
                    list(equations = 1L, inequalities = 3L, dimension = 3L, solution_dimension = 2L, bounded = TRUE))
   expect_output(print(s), "system in 3 variables: 1 equation, 3 inequalities\nsolution set of dimension 2, bounded")
-  # where the vertices cannot be computed the summary says so
-  expect_output(print(summary(ieq(c("x1 <= -1", "-x1 <= 3")))), "its vertices could not be computed")
+  # an origin outside the solution set is no obstacle; an empty one is said so
+  expect_output(print(summary(ieq(c("x1 <= -1", "-x1 <= 3")))), "solution set of dimension 1, bounded")
+  expect_output(print(summary(ieq(c("x1 <= -1", "-x1 <= -1")))), "solution set: empty")
 })

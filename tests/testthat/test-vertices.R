@@ -53,8 +53,65 @@ test_that("vertices and facets are inverse on a polytope", {
   expect_identical(row_set(vertices(facets(cube))$conv), row_set(poi(cube)$conv))
 })
 
+test_that("without a valid point, vertices() builds the polar around a relative-interior point", {
+  local_workdir()
+  write_input("far.ieq", "DIM = 2", "INEQUALITIES_SECTION", "x1 >= 1", "x1 <= 2", "x2 >= 3", "x2 <= 4", "END")
+  # each system once without a valid point and once around a point inside
+  # that the test knows; the two results are the same polyhedron
+  cases <- list(
+    list(x = c("x1 >= 1", "x1 <= 2"), valid = "3/2"),
+    list(x = "far.ieq", valid = c("3/2", "7/2")),
+    # the origin is a vertex: valid, but not interior
+    list(x = c("x1 >= 0", "x2 >= 0", "x1 + x2 <= 1"), valid = c("1/4", "1/4")),
+    list(x = c("x1 + x2 == 4", "x1 >= 3", "x2 >= 0"), valid = c("7/2", "1/2")),
+    # unbounded, off the origin, with a line along x3
+    list(x = c("x1 >= 2", "x2 >= x1", "x3 <= 10", "x3 >= -10", "x4 + x1 >= 5"), valid = c(3, 4, 0, 3))
+  )
+  for (case in cases) {
+    object <- if (length(case$x) == 1L) read_ieq(case$x) else ieq(case$x)
+    expected <- vertices(ieq(rbind(object$inequalities), rbind(object$equations), valid = case$valid))
+    v <- vertices(case$x)
+    label <- paste(case$x, collapse = ", ")
+    expect_identical(row_set(v$conv), row_set(expected$conv), label = label)
+    expect_identical(row_set(v$cone), row_set(expected$cone), label = label)
+  }
+})
+
+test_that("lower-dimensional systems: implicit equalities are found, incidence keeps their columns", {
+  cases <- list(
+    # a segment: x1 = 1 from two inequalities
+    list(x = c("x1 >= 1", "x1 <= 1", "x2 >= 2", "x2 <= 5", "x1 + x2 <= 10"), conv = rbind(c(1, 2), c(1, 5))),
+    # a single point, no cone
+    list(x = c("x1 <= 1", "x1 >= 1", "x2 <= 2", "x2 >= 2"), conv = rbind(c(1, 2))),
+    # the implicit equality x1 + x2 = 2 follows from two other rows with x3 >= 0
+    list(x = c("x1 + x2 <= 2", "x1 >= 0", "x2 >= 0", "x1 + x2 >= 2", "x3 >= 1", "x3 <= 2"),
+         conv = rbind(c(2, 0, 1), c(0, 2, 1), c(2, 0, 2), c(0, 2, 2))),
+    # equations only
+    list(x = c("x1 == 1", "x2 == 2"), conv = rbind(c(1, 2)))
+  )
+  for (case in cases) {
+    sys <- ieq(case$x)
+    v <- vertices(sys, incidence = TRUE)
+    label <- paste(case$x, collapse = ", ")
+    expect_identical(row_set(v$conv), row_set(poi(case$conv)$conv), label = label)
+    expect_identical(nrow(v$cone), 0L, label = label)
+    expect_identical(v$incidence, t(on_hyperplane(sys, v)), label = label)
+  }
+})
+
+test_that("an infeasible system gives an empty point set and says so in one line", {
+  for (x in list(c("x1 >= 1", "x1 <= 0"), c("x1 + x2 == 1", "x1 + x2 == 2"),
+                 c("x1 >= 0", "x2 >= 0", "x1 + x2 <= -1", "x3 <= 5"))) {
+    expect_message(v <- vertices(x), "^the system has no solution: its point set is empty\n$")
+    n <- ncol(ieq(x)$inequalities) - 1L
+    expect_identical(dim(v$conv), c(0L, n))
+    expect_identical(dim(v$cone), c(0L, n))
+  }
+  v <- suppressMessages(vertices(c("x1 >= 1", "x1 <= 0", "x1 <= 7"), incidence = TRUE))
+  expect_identical(dim(v$incidence), c(0L, 3L))
+})
+
 test_that("vertices() reports the library's failures and wrong arguments", {
-  expect_error(vertices(c("x1 >= 1", "x1 <= 2")), "no valid point known", fixed = TRUE)
   expect_error(vertices(ieq(c("x1 >= 1", "x1 <= 2"), valid = 5)), "input point not valid (inequalnum : 2)",
                fixed = TRUE)
   expect_error(vertices(poi(1)), "`x` must be a system", fixed = TRUE)
