@@ -127,7 +127,7 @@ bench_instance <- function(fam, size, dropped) {
     if (!is.null(k)) keys[[tool]] <- k
   }
   agree <- compare_results(keys, note)
-  if (agree$same %in% c("yes", "yes (all)")) unlink(dir, recursive = TRUE)  # keep the files of a disagreement
+  if (startsWith(agree$same, "yes")) unlink(dir, recursive = TRUE)  # keep the files of a disagreement
   list(name = name, size = size, rows = info$rows, input = info$text, res = res, count = agree$count,
        same = agree$same, note = agree$note)
 }
