@@ -66,8 +66,10 @@ build/cli/main.o: cli/main.cpp
 
 -include $(ENGINE_OBJECTS:.o=.d) build/cli/main.d
 
-# Benchmark of the command-line tool against cddlib and lrslib; writes
-# bench/RESULTS.md (BENCH_FILTER=regex runs a subset into build/bench/).
+# Benchmark of the command-line tool against cddlib, lrslib and Normaliz on
+# ladders of growing sizes; writes bench/RESULTS.md and the plots in
+# bench/plots/ in about 20 minutes. BENCH=full runs the larger sizes,
+# BENCH_FILTER=regex a subset of the families into build/bench/.
 bench: cli
 	bench/run.sh
 

@@ -1,13 +1,16 @@
-# The benchmark instances: families of polytopes given by their points (facet
-# enumeration) and by their inequalities (vertex enumeration). Every instance
-# is full-dimensional and bounded, and random ones use fixed seeds, so every
-# run builds the same files.
+# The benchmark families: polytopes given by their points (facet enumeration)
+# or by their inequalities (vertex enumeration), each in a ladder of growing
+# sizes. Every instance is full-dimensional and bounded, and random ones use
+# fixed seeds, so every run builds the same files.
+#
+# Points are an integer matrix (one point per row) or, for rational points,
+# list(num = integer matrix, den = vector): point i is num[i, ] / den[i].
+# Systems are list(A, b, valid): A x <= b with integer A and b, and a valid
+# interior point as "p" or "p/q" strings (NULL: the origin is interior).
 
-# --- point sets (integer matrices, one point per row) ----------------------
+# --- point sets ---------------------------------------------------------------
 
 cube_points <- function(d) unname(as.matrix(expand.grid(rep(list(0:1), d))))
-
-cross_points <- function(d) rbind(diag(d), -diag(d))
 
 # Points (t, t^2, ..., t^d) of the moment curve for n consecutive integers t
 # centred on 0, which keeps the coordinates small.
@@ -28,36 +31,70 @@ rand01_points <- function(d, n, seed) {
 
 # The product of the simplices conv(0, e_1, ..., e_k) and conv(0, e_1, ..., e_m).
 simplex_vertices <- function(k) rbind(rep(0, k), diag(k))
-simplexprod_points <- function(k, m) {
-  a <- simplex_vertices(k)
-  b <- simplex_vertices(m)
+product_points <- function(a, b) {
   idx <- expand.grid(i = seq_len(nrow(a)), j = seq_len(nrow(b)))
   cbind(a[idx$i, , drop = FALSE], b[idx$j, , drop = FALSE])
 }
+simplexprod_points <- function(k) product_points(simplex_vertices(k), simplex_vertices(k))
+
+# The polygon of the points (t, t^2), t = 1..n (all of them vertices), and the
+# product of two of them: n^2 points in dimension 4.
+parabola_points <- function(n) cbind(seq_len(n), seq_len(n)^2)
+polygonprod_points <- function(n) product_points(parabola_points(n), parabola_points(n))
 
 # The hypersimplex: 0/1 points of dimension d with k ones, the last coordinate
 # dropped (it is k minus the others), which makes it full-dimensional.
-hypersimplex_points <- function(d, k) {
+hypersimplex_points <- function(d, k = d %/% 2) {
   sets <- utils::combn(d, k)
   pts <- matrix(0, ncol(sets), d)
   pts[cbind(rep(seq_len(ncol(sets)), each = k), as.vector(sets))] <- 1
   pts[, -d, drop = FALSE]
 }
 
-# n distinct random integer points near the sphere of the given radius, so
-# that most of them are vertices of their hull.
-randint_points <- function(d, n, radius, seed) {
-  set.seed(seed)
-  pts <- matrix(numeric(), 0, d)
+# Draws until n distinct rows of draw(count) are found.
+distinct_rows <- function(n, draw) {
+  pts <- draw(n)
+  pts <- pts[!duplicated(pts), , drop = FALSE]
   while (nrow(pts) < n) {
-    g <- matrix(stats::rnorm(n * d), n, d)
-    p <- round(radius * g / sqrt(rowSums(g^2)))
-    pts <- unique(rbind(pts, p))
+    more <- draw(n)
+    pts <- rbind(pts, more)
+    pts <- pts[!duplicated(pts), , drop = FALSE]
   }
   pts[seq_len(n), , drop = FALSE]
 }
 
-# --- inequality systems A x <= b, with a valid interior point ----------------
+# n distinct random integer points in the box [-radius, radius]^d other than
+# the origin: most of them lie inside the hull.
+box_points <- function(d, n, radius, seed) {
+  set.seed(seed)
+  distinct_rows(n, function(m) {
+    p <- matrix(sample(-radius:radius, m * d, replace = TRUE), m, d)
+    p[rowSums(p != 0) > 0, , drop = FALSE]
+  })
+}
+
+# n distinct random integer points near the sphere of the given radius, so
+# that most of them are vertices of their hull.
+sphere_points <- function(d, n, radius, seed) {
+  set.seed(seed)
+  distinct_rows(n, function(m) {
+    g <- matrix(stats::rnorm(m * d), m, d)
+    round(radius * g / sqrt(rowSums(g^2)))
+  })
+}
+
+# n random rational points near the sphere of the given radius: point i is
+# num[i, ] / den[i] with den[i] drawn from 1..max_den.
+rational_points <- function(d, n, radius, max_den, seed) {
+  set.seed(seed)
+  den <- sample.int(max_den, n, replace = TRUE)
+  g <- matrix(stats::rnorm(n * d), n, d)
+  num <- round(den * radius * g / sqrt(rowSums(g^2)))
+  keep <- !duplicated(num / den)
+  list(num = num[keep, , drop = FALSE], den = den[keep])
+}
+
+# --- inequality systems ---------------------------------------------------------
 
 fraction_text <- function(p, q) {
   g <- gcd_vec(p, q)
@@ -69,7 +106,7 @@ fraction_text <- function(p, q) {
 cube_system <- function(d) list(A = rbind(diag(d), -diag(d)), b = c(rep(1, d), rep(0, d)), valid = rep("1/2", d))
 
 cross_system <- function(d) {
-  A <- 2 * unname(as.matrix(expand.grid(rep(list(0:1), d)))) - 1
+  A <- 2 * cube_points(d) - 1
   list(A = A, b = rep(1, nrow(A)), valid = NULL)
 }
 
@@ -100,22 +137,37 @@ cyclic_system <- function(n, d) {
   list(A = M[, seq_len(d), drop = FALSE], b = M[, d + 1], valid = fraction_text(colSums(pts), n))
 }
 
-simplexprod_system <- function(k, m) {
-  A <- rbind(-diag(k + m), c(rep(1, k), rep(0, m)), c(rep(0, k), rep(1, m)))
-  list(A = A, b = c(rep(0, k + m), 1, 1), valid = c(rep(paste0("1/", k + 2), k), rep(paste0("1/", m + 2), m)))
+simplexprod_system <- function(k) {
+  A <- rbind(-diag(2 * k), c(rep(1, k), rep(0, k)), c(rep(0, k), rep(1, k)))
+  list(A = A, b = c(rep(0, 2 * k), 1, 1), valid = rep(paste0("1/", k + 2), 2 * k))
 }
 
-hypersimplex_system <- function(d, k) {
+# The facets of the parabola polygon: above each edge (t, t+1) and below the
+# chord from t = 1 to t = n; the product's facets are those of each factor.
+parabola_system <- function(n) {
+  t <- seq_len(n - 1)
+  # y >= (2t + 1) x - t (t + 1)  and  y <= (n + 1) x - n
+  list(A = rbind(cbind(2 * t + 1, -1), c(-(n + 1), 1)), b = c(t * (t + 1), -n))
+}
+polygonprod_system <- function(n) {
+  p <- parabola_system(n)
+  zero <- matrix(0, nrow(p$A), 2)
+  valid <- fraction_text(c(n + 1, sum(seq_len(n)^2)), c(2, n))  # the centroid of the vertices
+  list(A = rbind(cbind(p$A, zero), cbind(zero, p$A)), b = c(p$b, p$b), valid = c(valid, valid))
+}
+
+hypersimplex_system <- function(d, k = d %/% 2) {
   e <- d - 1
   A <- rbind(diag(e), -diag(e), rep(1, e), rep(-1, e))
   list(A = A, b = c(rep(1, e), rep(0, e), k, 1 - k), valid = rep(fraction_text(k, d), e))
 }
 
-# m random half-spaces a x <= radius with integer normals of length about
-# radius: a random polytope around the origin (bounded for enough rows).
-randint_system <- function(d, m, radius, seed) {
-  A <- randint_points(d, m, radius, seed)
-  list(A = A, b = rep(radius, m), valid = NULL)
+# The polar of a point set around the origin, which lies inside their hull:
+# v x <= 1 for every point v, scaled to integers. Its vertices are the
+# facets of the points' hull: the inequality form of the point families.
+polar_system <- function(pts) {
+  if (is.list(pts)) return(list(A = pts$num, b = pts$den, valid = NULL))
+  list(A = pts, b = rep(1, nrow(pts)), valid = NULL)
 }
 
 # The polar of a random 0/1 polytope around its centroid c: (v - c) y <= 1
@@ -126,63 +178,86 @@ rand01polar_system <- function(d, n, seed) {
   list(A = A, b = rep(n, n), valid = NULL)
 }
 
-# --- the instance table ------------------------------------------------------
+# --- the families -------------------------------------------------------------
 
-facet_instance <- function(name, points) list(name = paste0("facets-", name), kind = "facets", make = points)
-vertex_instance <- function(name, system) list(name = paste0("vertices-", name), kind = "vertices", make = system)
+# A family: its instances are make(size) for the sizes of its ladder, in
+# increasing order. group "scale" is the scale set, "long" the family whose
+# numbers leave 32 bits. kind is "facets" (points in) or "vertices". A family
+# with quick = FALSE runs only in BENCH=full.
+family <- function(name, kind, group, sizes, make, quick = TRUE) {
+  list(name = paste0(if (kind == "facets") "F-" else "V-", name), kind = kind, group = group,
+       sizes = sizes, make = make, quick = quick)
+}
 
-instance_table <- function() {
-  list(
-    facet_instance("cube-6", function() cube_points(6)),
-    facet_instance("cube-8", function() cube_points(8)),
-    facet_instance("cube-9", function() cube_points(9)),
-    facet_instance("cross-6", function() cross_points(6)),
-    facet_instance("cross-10", function() cross_points(10)),
-    facet_instance("cross-13", function() cross_points(13)),
-    facet_instance("cyclic-12-5", function() cyclic_points(12, 5)),
-    facet_instance("cyclic-20-6", function() cyclic_points(20, 6)),
-    facet_instance("cyclic-28-8", function() cyclic_points(28, 8)),
-    facet_instance("rand01-8-40", function() rand01_points(8, 40, 1)),
-    facet_instance("rand01-9-60", function() rand01_points(9, 60, 2)),
-    facet_instance("simplexprod-3-3", function() simplexprod_points(3, 3)),
-    facet_instance("simplexprod-6-6", function() simplexprod_points(6, 6)),
-    facet_instance("simplexprod-8-8", function() simplexprod_points(8, 8)),
-    facet_instance("hypersimplex-8-3", function() hypersimplex_points(8, 3)),
-    facet_instance("hypersimplex-11-5", function() hypersimplex_points(11, 5)),
-    facet_instance("randint-5-60", function() randint_points(5, 60, 30, 4)),
-    facet_instance("randint-6-80", function() randint_points(6, 80, 30, 5)),
-    vertex_instance("cube-6", function() cube_system(6)),
-    vertex_instance("cube-10", function() cube_system(10)),
-    vertex_instance("cube-13", function() cube_system(13)),
-    vertex_instance("cross-6", function() cross_system(6)),
-    vertex_instance("cross-9", function() cross_system(9)),
-    vertex_instance("cyclic-12-5", function() cyclic_system(12, 5)),
-    vertex_instance("cyclic-14-6", function() cyclic_system(14, 6)),
-    vertex_instance("cyclic-16-6", function() cyclic_system(16, 6)),
-    vertex_instance("simplexprod-5-6", function() simplexprod_system(5, 6)),
-    vertex_instance("simplexprod-8-8", function() simplexprod_system(8, 8)),
-    vertex_instance("hypersimplex-11-5", function() hypersimplex_system(11, 5)),
-    vertex_instance("hypersimplex-13-6", function() hypersimplex_system(13, 6)),
-    vertex_instance("randint-5-60", function() randint_system(5, 60, 30, 6)),
-    vertex_instance("randint-6-80", function() randint_system(6, 80, 30, 7)),
-    vertex_instance("randint-7-70", function() randint_system(7, 70, 30, 7)),
-    vertex_instance("rand01polar-8-40", function() rand01polar_system(8, 40, 8)),
-    vertex_instance("rand01polar-9-50", function() rand01polar_system(9, 50, 8))
+# A point family and its inequality form (the polar) on the same ladder.
+both_forms <- function(name, group, sizes, points, quick = TRUE) {
+  list(family(name, "facets", group, sizes, points, quick),
+       family(name, "vertices", group, sizes, function(n) polar_system(points(n)), quick))
+}
+
+doubling <- function(from, steps) from * 2^(seq_len(steps) - 1)
+
+family_table <- function() {
+  c(
+    # random integer points, small and large coordinates, dimensions 3 to 10
+    both_forms("box3-r100", "scale", doubling(12500, 6), function(n) box_points(3, n, 100, 31)),
+    both_forms("box4-r10", "scale", doubling(3200, 5), function(n) box_points(4, n, 10, 41)),
+    both_forms("box4-r100", "scale", doubling(1600, 5), function(n) box_points(4, n, 100, 42)),
+    both_forms("sphere5-r30", "scale", doubling(200, 5), function(n) sphere_points(5, n, 30, 51)),
+    both_forms("sphere6-r30", "scale", doubling(100, 5), function(n) sphere_points(6, n, 30, 61)),
+    both_forms("sphere7-r30", "scale", c(60, 80, 110, 150, 200, 280), function(n) sphere_points(7, n, 30, 71), quick = FALSE),
+    both_forms("sphere8-r30", "scale", c(40, 50, 64, 80, 100, 128), function(n) sphere_points(8, n, 30, 81)),
+    both_forms("sphere9-r30", "scale", c(30, 36, 42, 50, 60, 72), function(n) sphere_points(9, n, 30, 91), quick = FALSE),
+    both_forms("sphere10-r30", "scale", c(24, 28, 32, 36, 42, 48), function(n) sphere_points(10, n, 30, 101)),
+    # random rational points
+    both_forms("rational4-q50", "scale", doubling(800, 5), function(n) rational_points(4, n, 50, 50, 43)),
+    # 0/1 polytopes
+    list(family("rand01-9", "facets", "scale", c(60, 80, 100, 130, 170, 220), function(n) rand01_points(9, n, 9), quick = FALSE),
+         family("rand01-10", "facets", "scale", c(40, 60, 80, 100, 120, 150), function(n) rand01_points(10, n, 10)),
+         family("rand01polar-9", "vertices", "scale", c(50, 65, 80, 100, 130, 170), function(n) rand01polar_system(9, n, 19))),
+    # cyclic polytopes, their points and their facets
+    list(family("cyclic-6", "facets", "scale", c(40, 60, 80, 110, 150, 200), function(n) cyclic_points(n, 6)),
+         family("cyclic-8", "facets", "scale", c(24, 28, 32, 36, 40, 45), function(n) cyclic_points(n, 8)),
+         family("cyclic-6", "vertices", "scale", c(16, 20, 24, 28, 32, 40), function(n) cyclic_system(n, 6))),
+    # products and hypersimplices; sizes are the number of factor vertices, the
+    # dimension or the side of the ladder
+    list(family("polygonprod", "facets", "scale", doubling(40, 5), polygonprod_points),
+         family("polygonprod", "vertices", "scale", doubling(100, 5), polygonprod_system),
+         family("cube", "facets", "scale", 9:13, cube_points, quick = FALSE),
+         family("cube", "vertices", "scale", 12:16, cube_system),
+         family("cross", "vertices", "scale", 9:13, cross_system, quick = FALSE),
+         family("simplexprod", "facets", "scale", c(16, 20, 25, 32, 40), simplexprod_points),
+         family("simplexprod", "vertices", "scale", c(20, 28, 40, 56, 80), simplexprod_system),
+         family("hypersimplex", "facets", "scale", 12:16, hypersimplex_points),
+         family("hypersimplex", "vertices", "scale", 13:17, hypersimplex_system)),
+    # numbers beyond 32 bits: coordinates up to 10^3 and 10^6, rationals
+    both_forms("sphere5-r1e3", "long", doubling(100, 5), function(n) sphere_points(5, n, 1000, 52)),
+    both_forms("sphere6-r1e6", "long", doubling(50, 5), function(n) sphere_points(6, n, 1e6, 62)),
+    both_forms("sphere7-r1e3", "long", c(40, 50, 60, 80, 110, 150), function(n) sphere_points(7, n, 1000, 72), quick = FALSE),
+    both_forms("sphere8-r1e6", "long", c(30, 36, 42, 50, 64, 80), function(n) sphere_points(8, n, 1e6, 82)),
+    both_forms("sphere9-r1e3", "long", c(24, 28, 32, 36, 42, 50), function(n) sphere_points(9, n, 1000, 92), quick = FALSE),
+    both_forms("rational6-q1e3", "long", doubling(50, 5), function(n) rational_points(6, n, 1000, 1000, 63))
   )
 }
 
-# Writes the instance's files into dir: name.poi and name.ext, or name.ieq and
-# name.ine. Returns a one-line description of its size.
-write_instance <- function(inst, dir) {
-  data <- inst$make()
-  base <- file.path(dir, inst$name)
-  if (inst$kind == "facets") {
-    write_poi(paste0(base, ".poi"), data)
-    write_ext(paste0(base, ".ext"), data)
-    sprintf("%d points, dim %d", nrow(data), ncol(data))
+# The size of an instance's input: its number of points or inequalities.
+input_rows <- function(data) if (is.list(data) && !is.null(data$A)) nrow(data$A) else if (is.list(data)) nrow(data$num) else nrow(data)
+
+# Writes the instance's files into dir under the name base: base.poi, base.ext
+# and base.in (Normaliz), or base.ieq, base.ine and base.in. Returns the
+# number of input rows and a one-line description.
+write_instance <- function(kind, data, dir, base) {
+  path <- file.path(dir, base)
+  if (kind == "facets") {
+    write_poi(paste0(path, ".poi"), data)
+    write_ext(paste0(path, ".ext"), data)
+    write_nmz_points(paste0(path, ".in"), data)
+    n <- input_rows(data)
+    list(rows = n, text = sprintf("%d points, dim %d", n, ncol(if (is.list(data)) data$num else data)))
   } else {
-    write_ieq(paste0(base, ".ieq"), data$A, data$b, data$valid)
-    write_ine(paste0(base, ".ine"), data$A, data$b)
-    sprintf("%d inequalities, dim %d", nrow(data$A), ncol(data$A))
+    write_ieq(paste0(path, ".ieq"), data$A, data$b, data$valid)
+    write_ine(paste0(path, ".ine"), data$A, data$b)
+    write_nmz_system(paste0(path, ".in"), data$A, data$b)
+    list(rows = nrow(data$A), text = sprintf("%d inequalities, dim %d", nrow(data$A), ncol(data$A)))
   }
 }

@@ -437,6 +437,9 @@ std::vector<int> independent_points(const std::vector<int64_t> &w, int m, std::v
 
 }  // namespace
 
+// The largest affine dimension in which the filter pays.
+constexpr int max_filter_dimension = 6;
+
 int find_inner_points(const RAT *pts, int n, int dim, std::vector<char> *keep) {
     keep->assign(static_cast<size_t>(n), 1);
     const int m = dim + 1;
@@ -455,6 +458,10 @@ int find_inner_points(const RAT *pts, int n, int dim, std::vector<char> *keep) {
         std::vector<int> chart;
         std::vector<int> start = independent_points(w, m, &chart);
         const int k = static_cast<int>(chart.size());
+        // Beyond a few dimensions the hull's boundary grows like a power of
+        // the points (a point set of 0/1 or product points in dimension 10 and
+        // more costs seconds), while few points lie inside the others' hull.
+        if (k > max_filter_dimension) return 0;
         if (k == 0) {
             // One point, perhaps repeated.
             inside.assign(index.size(), 1);
