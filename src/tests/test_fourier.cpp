@@ -189,7 +189,8 @@ context("fourier-motzkin elimination") {
              3},
             {"4-cube", cube, 4},
             {"0/1 points", lcg_points(40, 7, 0, 2, 7), 7},
-            {"random points", lcg_points(45, 5, -20, 41, 3), 5},
+            {"random points", lcg_points(35, 5, -2, 5, 3), 5},
+            {"random points, wider", lcg_points(50, 4, -5, 11, 5), 4},
         };
         long long saved = team_min_pairs;
         team_min_pairs = 1;
