@@ -122,20 +122,18 @@ tuvex_run <- function(options, sources, call) {
                                      PACKAGE = "rTuvex"))
   the$log <- res$log
   if (!is.null(res$error))
-    tuvex_stop(call, source_message(res$error$message, sources), class = res$error$class)
+    tuvex_stop(call, source_message(res$error, sources), class = res$error$class)
   list(value = res$value, n = res$dim)
 }
 
-# A reader message "name, line L : text" about the file of an object as
-# "<the place line L stands for>: text"; other messages as they are.
-source_message <- function(message, sources) {
+# A reader error about the file of an object as "<the place its line stands
+# for>: text", from the place the door reports; other messages as they are.
+source_message <- function(error, sources) {
+  if (is.null(error$file)) return(error$message)
   for (s in sources) {
-    if (is.null(s$name)) next
-    m <- regmatches(message, regexec(paste0("^", s$name, ", line ([0-9]+) ?: ?(.*)$"), message))[[1]]
-    if (length(m)) {
-      where <- attr(s$lines, "rows")[as.integer(m[2])]
-      if (!is.na(where)) return(paste0(where, ": ", trimws(m[3])))
-    }
+    if (is.null(s$name) || !identical(s$name, error$file)) next
+    where <- attr(s$lines, "rows")[error$line]
+    if (!is.na(where)) return(paste0(where, ": ", trimws(error$detail)))
   }
-  message
+  error$message
 }

@@ -20,7 +20,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex [--progress] [--threads N] OPTIONS FILE [FILE2]\n"
+    "usage: tuvex [--progress] [--all-points] [--threads N] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
@@ -57,6 +57,10 @@ const char help_text[] =
     "--threads N runs the pair tests of large elimination steps on N threads\n"
     "(default: the available cores, at most 8); results and log are the same\n"
     "for every N.\n"
+    "\n"
+    "Facet enumeration first drops the conv-points that lie in the hull of the\n"
+    "others; the log says how many, the results are the same.\n"
+    "  --all-points  keep every point, as the library's file interface does\n"
     "\n"
     "Text the library itself prints (debug lines) goes to standard error, so\n"
     "that standard output holds only the result.\n"
@@ -289,11 +293,15 @@ int thread_count(const char *text) {
 
 int main(int argc, char **argv) {
     tuvex::elimination_threads = tuvex::default_threads();
+    bool all_points = false;
     // The tool's own flags come before the option word.
     for (;;) {
         int used = 0;
         if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) {
             tuvex::progress_wanted = true;
+            used = 1;
+        } else if (argc > 1 && std::strcmp(argv[1], "--all-points") == 0) {
+            all_points = true;
             used = 1;
         } else if (argc > 2 && std::strcmp(argv[1], "--threads") == 0) {
             int n = thread_count(argv[2]);
@@ -323,6 +331,7 @@ int main(int argc, char **argv) {
     tuvex::out_sink = to_stderr;
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
+    tuvex::drop_interior_points = !all_points;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two
     // equal names the validity driver sees one file and an empty second name.

@@ -88,7 +88,7 @@ int installed = 0;
 
 void charge(size_t more) {
     if (installed == 0) return;  // outside a call's accounting
-    if (more > memory_limit || static_cast<size_t>(total_size) + more > memory_limit) throw std::bad_alloc();
+    if (!within_memory_limit(more)) throw std::bad_alloc();
 }
 
 void *counted_alloc(size_t n) {
@@ -314,13 +314,12 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
         if (out[i].num != 0) mpz_divexact(mpq_numref(long_value(out[i])), mpq_numref(long_value(out[i])), g);
 }
 
-void L_RAT_row_integral(RAT *row, int n) {
+bool L_RAT_row_times_lcm(RAT *row, int n) {
     bool integral = true;
     for (int i = 0; i < n && integral; i++) integral = row[i].num == 0 || is_one(mpq_denref(long_value(row[i])));
-    if (integral) return;
-    mpz_t lcm, g;
+    if (integral) return false;
+    mpz_t lcm;
     mpz_init_set_ui(lcm, 1);
-    mpz_init_set_ui(g, 0);
     for (int i = 0; i < n; i++)
         if (row[i].num != 0) mpz_lcm(lcm, lcm, mpq_denref(long_value(row[i])));
     for (int i = 0; i < n; i++) {
@@ -329,12 +328,21 @@ void L_RAT_row_integral(RAT *row, int n) {
         mpz_divexact(mpq_denref(x), lcm, mpq_denref(x));
         mpz_mul(mpq_numref(x), mpq_numref(x), mpq_denref(x));
         mpz_set_ui(mpq_denref(x), 1);
-        if (mpz_cmp_ui(g, 1) != 0) mpz_gcd(g, g, mpq_numref(x));
     }
+    mpz_clear(lcm);
+    return true;
+}
+
+void L_RAT_row_integral(RAT *row, int n) {
+    if (!L_RAT_row_times_lcm(row, n)) return;
+    mpz_t g;
+    mpz_init_set_ui(g, 0);
+    for (int i = 0; i < n && mpz_cmp_ui(g, 1) != 0; i++)
+        if (row[i].num != 0) mpz_gcd(g, g, mpq_numref(long_value(row[i])));
     if (mpz_cmp_ui(g, 1) > 0)
         for (int i = 0; i < n; i++)
             if (row[i].num != 0) mpz_divexact(mpq_numref(long_value(row[i])), mpq_numref(long_value(row[i])), g);
-    mpz_clears(lcm, g, nullptr);
+    mpz_clear(g);
 }
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch) {

@@ -50,6 +50,9 @@ void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT 
 // the two parent rows), made primitive by the gcd of its entries. out must
 // not overlap p or n.
 void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n, RAT *out, int R);
+// Multiplies a long row by the least common multiple of its denominators;
+// false (nothing done) when the row is integral already.
+bool L_RAT_row_times_lcm(RAT *row, int n);
 // Makes a long row integral and primitive (a positive multiple of itself)
 // when some entry has a denominator other than 1; integral rows are left
 // as they are.

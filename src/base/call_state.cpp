@@ -12,6 +12,7 @@ int equa = 0;
 int points = 0;
 int conv = 0;
 int cone = 0;
+bool drop_interior_points = false;
 bool auto_precision = false;
 int input_dimension = -1;
 

@@ -38,6 +38,11 @@ extern int points;  // points (or rows) of the current input
 extern int conv;    // conv-points
 extern int cone;    // cone-points
 
+// Facet enumeration drops the conv-points that cannot be vertices before it
+// builds the tableau (same results, far fewer columns). Set by the door
+// before it runs a driver: on in the command-line tool and the R door, off
+// in the file interface, so that its log stays as it always was.
+extern bool drop_interior_points;
 // Precision policy of the call, set by the door before it runs a driver.
 // false (the file interface): 32-bit numbers, and an overflow ends the call
 // unless option l asks for long numbers. true (the package's own R door and

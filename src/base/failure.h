@@ -16,10 +16,17 @@ struct failure : std::runtime_error {
     // The name of the kind, as the R conditions carry it ("input", ...).
     virtual const char *kind() const noexcept { return "internal"; }
 };
-// Input that cannot be read or a request that cannot be carried out.
+// Input that cannot be read or a request that cannot be carried out. A
+// message about a place in an input file also carries the file's name, the
+// line and the message's own text after "name, line n :".
 struct input_error : failure {
     using failure::failure;
+    input_error(const std::string &text, const std::string &in_file, int at_line, const std::string &what)
+        : failure(text), file(in_file), line(at_line), detail(what) {}
     const char *kind() const noexcept override { return "input"; }
+    std::string file;
+    int line = 0;
+    std::string detail;
 };
 // A value beyond the precision the call may use.
 struct overflow_error : failure {

@@ -92,6 +92,12 @@ void msg(const char *format, const char *text, int number) {
         std::strstr(format, "reallocation of space failed") != nullptr)
         throw allocation_error(message);
     if (std::strcmp(format, "interrupted by the user") == 0) throw interrupted(message);
+    // "%s, line %i" followed by " : " or ": " names the place in a file
+    if (starts_with(format, "%s, line %i")) {
+        std::string what = format_message(format + std::strlen("%s, line %i"), text, number);
+        size_t from = what.find_first_not_of(" :");
+        throw input_error(message, text, number, from == std::string::npos ? std::string() : what.substr(from));
+    }
     throw input_error(message);
 }
 

@@ -218,9 +218,9 @@ inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
 // Scratch of the iterations, kept across calls so that no iteration allocates.
 std::vector<list_el *> order_buf;
-std::vector<int> pair_buf;
 PackedSets pos_sets, zero_sets, neg_sets, new_sets, all_sets;
 std::vector<uint64_t> union_buf;
+std::vector<int> pair_slots;
 
 // Packs the index sets of list rows lo .. hi-1.
 void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
@@ -488,29 +488,139 @@ TUVEX_HOT int combine_by_width(int np, int nz, int k, bool all_pairs, int nbw) {
     }
 }
 
-// The pair list of option o: for each row i (list order) the rows j > i
-// whose united set with i's has at most limit elements, then a 0, into
-// pair_buf. Returns the entries written, or -1 when the list outgrows its
-// largest capacity (100000 entries, grown by 100000 up to above 4900000).
+// Signs of the working rows in the columns still to eliminate, carried from
+// one iteration of option o to the next. A row that survives an iteration
+// changes only by a positive factor, so its signs stay; only the new rows,
+// the last ones in the list, need their values. Each row has a slot (kept in
+// its element's count); per column, bit s of the words positive(c) and
+// negative(c) tells the sign of the row in slot s, and negatives[s] counts
+// that row's negative signs in the columns t .. T-1.
+struct SignTable {
+    int iteration = -1;  // the iteration it describes; -1 when none
+    int columns = 0, slots = 0, words = 0;
+    std::vector<uint64_t> bits;  // per column: `words` positive words, then `words` negative words
+    std::vector<int> negatives;
+    std::vector<char> taken;
+    std::vector<int> spare;
+    std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
+    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
+    // slots), kept while the rows are few enough; a surviving row's set
+    // only gains the sign element of a column it was positive in.
+    std::vector<int> unions;
+    bool unions_kept = false;
+    bool marked = false;  // the iteration described added its sign element to its positive rows
+    int carried = 0;      // rows carried from the iteration before: the first ones in the list
+    std::vector<int> terms;             // scratch of row_signs
+    std::vector<double> multipliers;
+
+    uint64_t *positive(int c) { return bits.data() + static_cast<size_t>(c) * 2 * words; }
+    uint64_t *negative(int c) { return positive(c) + words; }
+    // Room for n slots, keeping the columns from `from` on.
+    void reserve(int n, int from) {
+        if (n <= slots) return;
+        int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
+        unions_kept = unions_kept && grown <= max_union_slots;
+        if (unions_kept) {
+            std::vector<int> larger(static_cast<size_t>(grown) * grown);
+            for (int a = 0; a < slots; a++)
+                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                            larger.begin() + static_cast<ptrdiff_t>(a) * grown);
+            unions.swap(larger);
+        }
+        std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
+        for (int c = from; c < columns; c++)
+            for (int half = 0; half < 2; half++)
+                std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
+        bits.swap(wider);
+        negatives.resize(static_cast<size_t>(grown));
+        for (int s = slots; s < grown; s++) spare.push_back(s);
+        slots = grown;
+        words = w;
+    }
+    void set(int c, int s, int sign_value) {
+        uint64_t bit = uint64_t(1) << (s % 64);
+        positive(c)[s / 64] &= ~bit;
+        negative(c)[s / 64] &= ~bit;
+        if (sign_value > 0) positive(c)[s / 64] |= bit;
+        if (sign_value < 0) negative(c)[s / 64] |= bit;
+    }
+    bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
+    bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
+    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
+    // Most slots whose unions are kept (64 MB).
+    static constexpr int max_union_slots = 4096;
+};
+SignTable sign_table;
+
+// The pair list of option o as sets over the rows' slots: adjacent[s]
+// holds the slots of the rows listed with the row in slot s, either way round.
+std::vector<uint64_t> adjacent_bits;
+
+// The first of the columns t .. T-1 that separates the fewest listed pairs
+// (one row positive there, the other negative), counting a column only while
+// it can still beat *best (on entry the number of pair list entries), which
+// receives the count of the column returned. A column separates, summed over
+// the slots s on its smaller side, |adjacent[s] & its other side| pairs.
 template <class Count>
-TUVEX_HOT long long list_pairs(int limit) {
-    const int w = all_sets.w;
+TUVEX_HOT int fewest_separated(int t, int T, long long *best) {
+    SignTable &st = sign_table;
+    const int w = st.words;
+    int chosen = t;
+    for (int c = t; c < T && *best > 0; c++) {
+        const uint64_t *pos = st.positive(c), *neg = st.negative(c);
+        long long np = 0, nn = 0;
+        for (int x = 0; x < w; x++) np += Count::of(pos[x]), nn += Count::of(neg[x]);
+        const uint64_t *side = np <= nn ? pos : neg, *other = np <= nn ? neg : pos;
+        long long y = 0;
+        for (int x = 0; x < w && y < *best; x++)
+            for (uint64_t b = side[x]; b != 0 && y < *best; b &= b - 1) {
+                const uint64_t *a = adjacent_bits.data() + static_cast<size_t>(x * 64 + __builtin_ctzll(b)) * w;
+                for (int z = 0; z < w; z++) y += Count::of(a[z] & other[z]);
+            }
+        if (y < *best) *best = y, chosen = c;
+    }
+    return chosen;
+}
+
+// The pair list of option o: for each row i (list order) the rows j > i
+// whose united set with i's has at most limit elements, then an end mark,
+// as adjacency sets (adjacent_bits). Returns the entries (pairs and end
+// marks), or -1 when they would pass the largest capacity of such a list
+// (100000 entries, grown by 100000 up to above 4900000: 4999997 entries).
+template <class Count>
+TUVEX_HOT long long list_pairs(int t, int limit) {
+    SignTable &st = sign_table;
+    const int w = all_sets.w, sw = st.words, old = st.carried;
     uint64_t *u = union_buf.data();
-    size_t cap = 100000, used = 0;
-    if (pair_buf.size() < cap) pair_buf.resize(cap);
+    std::vector<int> &slot = pair_slots;
+    slot.resize(static_cast<size_t>(ineq));
+    for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
+    if (st.unions_kept) {
+        if (st.marked)
+            for (int i = 0; i < old; i++)
+                for (int j = 0; j < i; j++)
+                    if (st.is_positive(t - 1, slot[i]) || st.is_positive(t - 1, slot[j]))
+                        st.united(slot[j], slot[i]) = ++st.united(slot[i], slot[j]);
+        for (int i = old; i < ineq; i++)
+            for (int j = 0; j < i; j++)
+                st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
+                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
+    }
+    adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
+    auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
+    long long used = 0;
     for (int i = 0; i < ineq; i++) {
         const uint64_t *si = all_sets.row(i);
-        for (int j = i + 1; j <= ineq; j++) {
-            if (j < ineq && unite<Count, 0>(si, all_sets.row(j), u, w, limit) > limit) continue;
-            pair_buf[used++] = j < ineq ? j : 0;
-            if (cap - used <= 3) {
-                if (cap > 4900000) return -1;
-                cap += 100000;
-                if (pair_buf.size() < cap) pair_buf.resize(cap);
-            }
+        for (int j = i + 1; j < ineq; j++) {
+            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
+            if (size > limit) continue;
+            link(slot[i], slot[j]);
+            link(slot[j], slot[i]);
+            used++;
         }
+        if (++used >= 4999997) return -1;
     }
-    return static_cast<long long>(used);
+    return used;
 }
 
 #ifdef TUVEX_POPCNT_DISPATCH
@@ -520,8 +630,11 @@ __attribute__((target("popcnt"))) int combine_instruction(int np, int nz, int k,
 __attribute__((target("popcnt"))) void test_part_instruction(const Block &b, int part) {
     test_part_by_width<InstructionCount>(b, part);
 }
-__attribute__((target("popcnt"))) long long list_pairs_instruction(int limit) {
-    return list_pairs<InstructionCount>(limit);
+__attribute__((target("popcnt"))) long long list_pairs_instruction(int t, int limit) {
+    return list_pairs<InstructionCount>(t, limit);
+}
+__attribute__((target("popcnt"))) int fewest_separated_instruction(int t, int T, long long *best) {
+    return fewest_separated<InstructionCount>(t, T, best);
 }
 // Asked at first use, after the processor model has been read.
 bool has_popcount() {
@@ -551,66 +664,171 @@ int combine(int np, int nz, int k, bool all_pairs, int nbw, Workers *team) {
     return combine_by_width<PortableCount>(np, nz, k, all_pairs, nbw);
 }
 
-long long pair_list(int limit) {
+long long pair_list(int t, int limit) {
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount()) return list_pairs_instruction(limit);
+    if (has_popcount()) return list_pairs_instruction(t, limit);
 #endif
-    return list_pairs<PortableCount>(limit);
+    return list_pairs<PortableCount>(t, limit);
 }
 
+int separating_column(int t, int T, long long *best) {
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (has_popcount()) return fewest_separated_instruction(t, T, best);
+#endif
+    return fewest_separated<PortableCount>(t, T, best);
+}
+
+
+// The signs of a new row in columns t .. T-1 into slot s of the table. Its
+// inner product in doubles decides where it lies farther from 0 than the
+// rounding of its terms can reach (a quotient of exact 32-bit values on
+// each side, their product, then the sum: below (terms + 4) units in the
+// last place of the sum of the magnitudes); otherwise the exact inner product does.
+void row_signs(list_el *el, int s, int t, int T, int R) {
+    SignTable &st = sign_table;
+    const RAT *y = el->row + 1;
+    std::vector<int> &terms = st.terms;
+    std::vector<double> &yd = st.multipliers;
+    terms.clear();
+    yd.clear();
+    for_support(el->mark, R, [&](int i) {
+        if (y[i].num == 0) return;
+        terms.push_back(i);
+        yd.push_back(static_cast<double>(y[i].num) / y[i].den);
+    });
+    const int n = static_cast<int>(terms.size());
+    const double slack = (n + 4) * 4.5e-16;
+    st.negatives[s] = 0;
+    for (int c = t; c < T; c++) {
+        const double *col = st.column_values.data() + static_cast<size_t>(c) * R;
+        double sum = 0, magnitude = 0;
+        for (int k = 0; k < n; k++) {
+            double term = col[terms[k]] * yd[k];
+            sum += term;
+            magnitude += term < 0 ? -term : term;
+        }
+        int v;
+        if ((sum < 0 ? -sum : sum) > magnitude * slack) {
+            v = sum > 0 ? 1 : -1;
+        } else {
+            inner(ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0]);
+            v = sign(el->row[0]);
+        }
+        st.set(c, s, v);
+        st.negatives[s] += v < 0;
+    }
+}
+
+// Beyond this many signs the table is not kept and the step is abandoned,
+// as when the pair list outgrows its capacity.
+constexpr long long max_signs = 1LL << 31;
+
+// Slots for rows 0 .. ineq-1 in the table, of which the last `fresh` are
+// new since iteration t - 1 (all of them at t = 0, or when the table
+// describes an older iteration); the carried rows' negative counts move to
+// columns t .. T-1. False when the table would outgrow max_signs.
+bool assign_slots(int t, int T, int R, int fresh) {
+    SignTable &st = sign_table;
+    const bool carry = t > 0 && st.iteration == t - 1 && st.columns == T;
+    st.iteration = -1;
+    if (!carry) {
+        st.columns = T;
+        st.slots = st.words = 0;
+        st.bits.clear();
+        st.spare.clear();
+        st.unions.clear();
+        st.unions_kept = true;
+        fresh = ineq;
+        st.column_values.resize(static_cast<size_t>(T) * R);
+        for (size_t i = 0; i < st.column_values.size(); i++)
+            st.column_values[i] = static_cast<double>(ar2[i].num) / ar2[i].den;
+    }
+    const int old_rows = ineq - fresh;
+    if (static_cast<long long>(std::max(st.slots, ineq)) * T > max_signs) return false;
+    // Slots of rows gone since are spare again.
+    st.taken.assign(static_cast<size_t>(st.slots), 0);
+    for (int r = 0; r < old_rows; r++) st.taken[tuvex_list[r]->count] = 1;
+    st.spare.clear();
+    for (int s = st.slots - 1; s >= 0; s--)
+        if (!st.taken[s]) st.spare.push_back(s);
+    st.reserve(ineq, t > 0 ? t - 1 : 0);  // column t - 1 tells what the carried rows gained and lost
+    for (int r = 0; r < old_rows; r++) {
+        int s = tuvex_list[r]->count;
+        st.negatives[s] -= st.is_negative(t - 1, s);
+    }
+    for (int r = old_rows; r < ineq; r++) {
+        tuvex_list[r]->count = st.spare.back();
+        st.spare.pop_back();
+    }
+    st.carried = old_rows;
+    return true;
+}
+
+// The signs of the new rows in columns t .. T-1.
+void new_row_signs(int t, int T, int R) {
+    for (int r = sign_table.carried; r < ineq; r++) row_signs(tuvex_list[r], tuvex_list[r]->count, t, T, R);
+}
+
+
 // The column choice and finite-inequality count of option o, at the start
-// of iteration t. Returns the choice flag; *pairs receives the pair count
-// of the chosen column, *stored the finite count.
+// of iteration t; the last `fresh` rows are new since the previous
+// iteration. Returns the choice flag; *pairs receives the pair count of the
+// chosen column, *stored the finite count.
 bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname, int store, const int *idx,
-                   int *stored, long long *pairs) {
-    for (int r = 0; r < ineq; r++) tuvex_list[r]->count = 0;
+                   int fresh, int *stored, long long *pairs) {
     uint32_t *scratch_marks;
     allo_list(ineq, &scratch_marks, blocks);
 
     // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
-    pack(all_sets, 0, ineq, (nbw + 1) / 2, nbw);
+    // The sets hold input rows (below R) and the sign constraints of the
+    // columns eliminated so far (below points - T + t): the words above are 0.
+    const int in_use = std::max(R, points - T + t) / 64 + 1;
+    pack(all_sets, 0, ineq, std::min((nbw + 1) / 2, in_use), nbw);
     long long used;
     try {
-        used = pair_list(k + 1);
+        used = assign_slots(t, T, R, fresh) ? pair_list(t, k + 1) : -1;
+        if (used >= 0) new_row_signs(t, T, R);
     } catch (const std::bad_alloc &) {
+        used = -1;
+    }
+    if (used < 0) {
+        sign_table.iteration = -1;
         return false;
     }
-    if (used < 0) return false;
 
+    SignTable &st = sign_table;
+    const int w = st.words;
+    const std::vector<int> &slot = pair_slots;
     long long best = used;
-    int chosen = t;
-    for (int c = t; c < T; c++) {
-        const RAT *col = ar2 + static_cast<ptrdiff_t>(c) * R;
-        for (int r = 0; r < ineq; r++) {
-            list_el *el = tuvex_list[r];
-            inner(col, el->row + 1, el->mark, R, &el->row[0]);
-            if (el->row[0].num < 0) el->count++;
-        }
-        long long y = 0;
-        for (long long e = 0, i = 0; e < used && y < best; e++) {
-            int j = pair_buf[e];
-            if (j == 0) {
-                i++;
-                continue;
-            }
-            if (sign(tuvex_list[i]->row[0]) * sign(tuvex_list[j]->row[0]) < 0) y++;
-        }
-        if (y < best) best = y, chosen = c;
-    }
+    int chosen = separating_column(t, T, &best);
     if (ineq > 0 && chosen != t) {
         RAT *a = ar2 + static_cast<ptrdiff_t>(t) * R, *b = ar2 + static_cast<ptrdiff_t>(chosen) * R;
         for (int i = 0; i < R; i++) std::swap(a[i], b[i]);
+        std::swap_ranges(st.positive(t), st.positive(t) + 2 * w, st.positive(chosen));
+        std::swap_ranges(st.column_values.begin() + static_cast<ptrdiff_t>(t) * R,
+                         st.column_values.begin() + static_cast<ptrdiff_t>(t + 1) * R,
+                         st.column_values.begin() + static_cast<ptrdiff_t>(chosen) * R);
     }
 
+    // Column t is eliminated next: its positive rows gain its sign element
+    // when it has negative rows too.
+    bool positive = false, negative = false;
+    for (int r = 0; r < ineq; r++) {
+        positive = positive || st.is_positive(t, slot[r]);
+        negative = negative || st.is_negative(t, slot[r]);
+    }
+    st.marked = positive && negative;
+    st.iteration = t;
+
     int finite = 0;
-    for (int r = 0; r < ineq; r++) finite += tuvex_list[r]->count == 0;
+    for (int r = 0; r < ineq; r++) finite += st.negatives[slot[r]] == 0;
     if (finite > *stored) {
         FILE *f = store ? std::fopen(fname, "a") : nullptr;
         if (f != nullptr) {
             // The newest finite rows are the last ones in the list.
             for (int r = ineq - 1, left = finite - *stored; r >= 0 && left > 0; r--) {
                 list_el *el = tuvex_list[r];
-                if (el->count != 0) continue;
+                if (st.negatives[slot[r]] != 0) continue;
                 for (int c = 0; c < K; c++)
                     inner(ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &ar3[c]);
                 RAT_row_prim(ar3, ar3, &ar3[K - 1], K);
@@ -696,7 +914,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     }
 
     std::unique_ptr<Workers> team;  // made at the first step that uses it
-    int k = 1, most = 0, stored = 0;
+    int k = 1, most = 0, stored = 0, last_fresh = R;
     totalineq = 0;
     for (itr = T; itr > 0; itr--) {
         check_interrupt();
@@ -704,7 +922,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         elimination_progress(t + 1, T, ineq);
         long long pairs = 0;
         bool chose = choice && nonneg && mp_state != 1 &&
-                     choose_column(t, T, R, K, k, nbw, fname, store, idx, &stored, &pairs);
+                     choose_column(t, T, R, K, k, nbw, fname, store, idx, last_fresh, &stored, &pairs);
         const int c = nonneg ? t : ord[t];
         const RAT *col = ar2 + static_cast<ptrdiff_t>(c) * R;
         for (int r = 0; r < ineq; r++) {
@@ -754,9 +972,16 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         for (int e = 0; e < fresh; e++) {
             list_el *el = tuvex_list[ineq + e];
             while (ar3 + nel_ar3 - wp < stride + 1) reallocate(ineq + fresh, &wp);
-            const RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
-            if (mp_state == 1) L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
-            else add_rows(positive + 1, negative + 1, wp + 1, R);
+            RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
+            if (mp_state == 1) {
+                // The combination reads integral rows; a row scaled in 32 bits
+                // before a switch to long numbers in this iteration is not yet.
+                L_RAT_row_integral(positive, R + 1);
+                L_RAT_row_integral(negative, R + 1);
+                L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
+            } else {
+                add_rows(positive + 1, negative + 1, wp + 1, R);
+            }
             el->row = wp;
             el->aux = nullptr;
             wp += stride;
@@ -802,6 +1027,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         order_buf[placed++] = tuvex_list[ineq + fresh];
         std::memcpy(tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
         ineq = survivors + fresh;
+        last_fresh = fresh;
 
         int nonzeros = 0, maxbits = 0;
         for (int r = 0; r < ineq; r++) {

@@ -44,10 +44,7 @@ void red_test(const int *idx, RAT *pts, int *width) {
             on++;
         }
         if (on > 0) {
-            // var[3] = 1 / on, loaded in whatever precision is active.
-            if (mp_state == 1) L_RAT_to_RAT(&var[3], 1);
-            var[3] = {1, on};
-            if (mp_state == 1) RAT_to_L_RAT(&var[3], 1);
+            rat_set(&var[3], 1, on);
             scal_mul(&var[3], centre, centre, w - 1);
         }
         if (cone == 0) continue;

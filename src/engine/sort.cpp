@@ -64,25 +64,6 @@ int ptrcompare(const void *a, const void *b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-namespace {
-
-// Multiplies a long row by the least common multiple of its denominators.
-void long_integer_row(RAT *row, int len, mpz_ptr lcm) {
-    mpz_set_ui(lcm, 1);
-    for (int i = 0; i < len; i++)
-        if (row[i].num != 0) mpz_lcm(lcm, lcm, mpq_denref(long_value(row[i])));
-    if (mpz_cmp_ui(lcm, 1) == 0) return;
-    for (int i = 0; i < len; i++) {
-        if (row[i].num == 0) continue;
-        mpq_ptr x = long_value(row[i]);
-        mpz_divexact(mpq_denref(x), lcm, mpq_denref(x));
-        mpz_mul(mpq_numref(x), mpq_numref(x), mpq_denref(x));
-        mpz_set_ui(mpq_denref(x), 1);
-    }
-}
-
-}  // namespace
-
 int no_denom(int len, int lo, int hi, int log) {
     if (log) tuvex_log("transformation to integer values ");
     static std::vector<int> dens;
@@ -124,10 +105,7 @@ int no_denom(int len, int lo, int hi, int log) {
             }
             arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
         }
-        mpz_t lcm;
-        mpz_init(lcm);
-        long_integer_row(row, len, lcm);
-        mpz_clear(lcm);
+        L_RAT_row_times_lcm(row, len);
     }
     if (log) tuvex_log("\n");
     return all;
@@ -197,7 +175,7 @@ void sort(int intflag, int len, int lo, int hi) {
     sortrekurs(lo, hi - 1, 0);
     allo(keys, bytes, 0);
     for (int r = lo; r < hi; r++) tuvex_list[r]->aux = nullptr;
-    if (mp_state == 1) return_from_mp();
+    return_from_mp();
     tuvex_log("\n");
 }
 

@@ -14,7 +14,7 @@
 namespace tuvex {
 
 void normalise_and_sort(int w, int a, int b) {
-    if (mp_state == 1) return_from_mp();
+    return_from_mp();
     sort(integer_rows(w, a, b), w, a, b);
 }
 

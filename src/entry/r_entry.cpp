@@ -15,6 +15,8 @@ namespace tuvex {
 
 char r_error_text[8192];
 const char *r_error_kind = "internal";
+std::string r_error_file, r_error_detail;
+int r_error_line = 0;
 bool call_running = false;
 SEXP pending_unwind = nullptr;
 
@@ -57,8 +59,11 @@ void run_interface(SEXP file, SEXP options, SEXP file2, bool automatic) {
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     auto_precision = automatic;
+    // The R door drops the points inside the hull of the others in facet
+    // enumeration; the file interface keeps every point and its log lines.
+    drop_interior_points = automatic;
     struct Reset {
-        ~Reset() { auto_precision = false; }
+        ~Reset() { auto_precision = drop_interior_points = false; }
     } reset;
     if (valid) validmain(argc, argv.data());
     else tuvexmain(argc, argv.data());
@@ -111,14 +116,21 @@ extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2) {
     SET_VECTOR_ELT(out, 1, Rf_ScalarInteger(tuvex::input_dimension >= 0 ? tuvex::input_dimension : NA_INTEGER));
     SET_VECTOR_ELT(out, 2, tuvex::string_scalar(tuvex::call_log_text()));
     if (failed) {
-        SEXP error = PROTECT(Rf_allocVector(VECSXP, 2));
-        SEXP error_names = PROTECT(Rf_allocVector(STRSXP, 2));
-        SET_STRING_ELT(error_names, 0, Rf_mkChar("class"));
-        SET_STRING_ELT(error_names, 1, Rf_mkChar("message"));
+        // list(class, message, file, line, detail): where an input file is
+        // named, its name, the line and the message's own text
+        SEXP error = PROTECT(Rf_allocVector(VECSXP, 5));
+        SEXP error_names = PROTECT(Rf_allocVector(STRSXP, 5));
+        const char *fields[5] = {"class", "message", "file", "line", "detail"};
+        for (int i = 0; i < 5; i++) SET_STRING_ELT(error_names, i, Rf_mkChar(fields[i]));
         Rf_setAttrib(error, R_NamesSymbol, error_names);
         std::string kind = std::string("tuvex_") + tuvex::r_error_kind + "_error";
         SET_VECTOR_ELT(error, 0, tuvex::string_scalar(kind));
         SET_VECTOR_ELT(error, 1, tuvex::string_scalar(tuvex::r_error_text));
+        if (!tuvex::r_error_file.empty()) {
+            SET_VECTOR_ELT(error, 2, tuvex::string_scalar(tuvex::r_error_file));
+            SET_VECTOR_ELT(error, 3, Rf_ScalarInteger(tuvex::r_error_line));
+            SET_VECTOR_ELT(error, 4, tuvex::string_scalar(tuvex::r_error_detail));
+        }
         SET_VECTOR_ELT(out, 3, error);
         n += 2;
     }

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "arith/longrat.h"
 #include "base/log.h"
@@ -18,6 +19,10 @@ namespace tuvex {
 // "internal") of the failure of the call in progress.
 extern char r_error_text[8192];
 extern const char *r_error_kind;
+// The place of an input error in a file: its name ("" for none), the line
+// and the message's own text.
+extern std::string r_error_file, r_error_detail;
+extern int r_error_line;
 
 void set_r_error_text(const char *text, const char *kind);
 
@@ -43,6 +48,9 @@ bool failed_call(Body body) {
     }
     call_running = true;
     pending_unwind = nullptr;
+    r_error_file.clear();
+    r_error_detail.clear();
+    r_error_line = 0;
     struct Done {
         Done() { install_gmp_allocators(); }
         ~Done() {
@@ -53,6 +61,11 @@ bool failed_call(Body body) {
     try {
         body();
         return false;
+    } catch (const input_error &e) {
+        set_r_error_text(e.what(), e.kind());
+        r_error_file = e.file;
+        r_error_line = e.line;
+        r_error_detail = e.detail;
     } catch (const failure &e) {
         set_r_error_text(e.what(), e.kind());
     } catch (const std::bad_alloc &) {

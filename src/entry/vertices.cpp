@@ -37,7 +37,7 @@ void vertex_mode(const char *file) {
     // The lines, then the points, sorted as rationals (the last key first:
     // rays, with homogenising coordinate 0, lead); vertices stay rational.
     if (equa > 0) normalise_and_sort(dim + 1, ineq, ineq + equa);
-    else if (mp_state == 1) return_from_mp();
+    else return_from_mp();
     sort(0, dim + 1, 0, ineq);
     cone = 0;
     while (cone < ineq && tuvex_list[cone]->row[dim].num == 0) cone++;

@@ -165,15 +165,131 @@ struct Reader {
 // as read.
 bool requested(const char *name, const char *text) { return name[0] != '\0' && same(name, text); }
 
+// Which keywords a file may still hold: a section read, or one of the other
+// kind of file, is off; the caller's requested sections (names 1 and 2 for
+// int rows, 3 for a RAT row) take precedence over the built-in ones.
+struct Sections {
+    char *name1, *name2, *name3;
+    bool ieq_file, conv_on, cone_on, ineq_on, valid_on, elim_on, lower_on, upper_on;
+
+    Sections(const char *fname, char *n1, char *n2, char *n3) : name1(n1), name2(n2), name3(n3) {
+        ieq_file = has_suffix(fname, ".ieq");
+        conv_on = cone_on = !ieq_file;
+        ineq_on = ieq_file;
+        valid_on = ieq_file && !same(name3, "VALID");
+        elim_on = builtin("ELIMINATION_ORDER");
+        lower_on = builtin("LOWER_BOUNDS");
+        upper_on = builtin("UPPER_BOUNDS");
+    }
+    bool builtin(const char *keyword) const { return ieq_file && !same(name1, keyword) && !same(name2, keyword); }
+    bool any_requested(const char *t) const { return requested(name1, t) || requested(name2, t) || requested(name3, t); }
+    // A comment runs up to a keyword line that can still open a section, a
+    // requested section, or END; that line is then dispatched.
+    bool ends_comment(const char *t) const {
+        return same(t, "END") || (cone_on && same(t, "CONE_SECTION")) || (conv_on && same(t, "CONV_SECTION")) ||
+               (ineq_on && same(t, "INEQUALITIES_SECTION")) || any_requested(t);
+    }
+    // A built-in section whose numbers are read and dropped; it is off afterwards.
+    bool take_dropped(const char *t) {
+        bool *on = same(t, "ELIMINATION_ORDER") ? &elim_on
+                   : same(t, "LOWER_BOUNDS")    ? &lower_on
+                   : same(t, "UPPER_BOUNDS")    ? &upper_on
+                                                : nullptr;
+        if (on == nullptr || !*on) return false;
+        *on = false;
+        return true;
+    }
+};
+
+// The caller's row array is replaced (what it held released), and the valid
+// point starts as the origin.
+void start_arrays(RAT **rows, int *nel, int n) {
+    if (*rows != nullptr && *nel > 0) RATallo(*rows, *nel, 0);
+    *rows = nullptr;
+    *nel = 0;
+    for (int j = 0; j < nel_ar6; j++) rat_set(&ar6[j], 0, 1);
+    ar6 = RATallo(ar6, nel_ar6, n);
+    nel_ar6 = n;
+}
+
+// The summary of a file read.
+void log_summary(const char *fname, int n, bool ieq_file) {
+    tuvex_log("input file %s o.k.\n", fname);
+    tuvex_log("dimension              : %4i \n", n);
+    if (ieq_file) {
+        tuvex_log("number of equations    : %4i \n", equa);
+        tuvex_log("number of inequalities : %4i \n\n", ineq);
+    } else {
+        tuvex_log("number of cone-points  : %4i \n", cone);
+        tuvex_log("number of conv-points  : %4i \n\n", conv);
+    }
+}
+
+// Reads the sections after the DIM line up to END, dispatching each keyword.
+void read_sections(Reader &rd, Sections &sec, int **array1, int **array2, RAT **array3, int *array3_count) {
+    const int n = rd.n;
+    rd.next_keyword();
+    for (;;) {
+        const char *t = rd.text;
+        if (starts_with(t, "COMMENT")) {
+            do {
+                rd.next_line();
+                comment_text(rd.buf, rd.text);
+            } while (!sec.ends_comment(rd.text));
+            continue;
+        }
+        if (requested(sec.name3, t)) {
+            *array3 = RATallo(nullptr, 0, n);
+            *array3_count = n;
+            rd.data_line(*array3, SCAN_ADD);
+        } else if (sec.valid_on && same(t, "VALID")) {
+            sec.valid_on = false;
+            rd.data_line(ar6, SCAN_STORE);
+        } else if (requested(sec.name1, t) || requested(sec.name2, t)) {
+            bool first = requested(sec.name1, t);
+            int **array = first ? array1 : array2;
+            *array = static_cast<int *>(allo(nullptr, 0, sizeof(int) * static_cast<size_t>(n)));
+            rd.data_line(*array, SCAN_INTEGERS);
+            (first ? sec.name1 : sec.name2)[0] = '\n';
+        } else if (sec.take_dropped(t)) {
+            std::vector<int> dropped(static_cast<size_t>(n));
+            rd.data_line(dropped.data(), SCAN_INTEGERS);
+        } else if (sec.conv_on && same(t, "CONV_SECTION")) {
+            sec.conv_on = false;
+            rd.points_section(1);
+            // the last conv-point is the valid point of a point file
+            if (cone + conv > 0) {
+                const RAT *last = rd.row(cone + conv - 1);
+                for (int j = 0; j < n; j++) RAT_assign(&ar6[j], &last[j]);
+            }
+            continue;
+        } else if (sec.cone_on && same(t, "CONE_SECTION")) {
+            sec.cone_on = false;
+            rd.points_section(0);
+            continue;
+        } else if (sec.ineq_on && same(t, "INEQUALITIES_SECTION")) {
+            sec.ineq_on = false;
+            rd.grow();
+            rd.next_line();
+            rd.read_eqie();
+            continue;
+        } else if (same(t, "END")) {
+            return;
+        } else {
+            rd.invalid();
+        }
+        rd.next_keyword();
+    }
+}
+
 }  // namespace
 
 int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel, char *name1, int **array1,
                     char *name2, int **array2, char *name3, RAT **array3) {
     // A missing name is an unused slot; it is never written.
     static char unused[] = "";
-    if (name1 == nullptr) name1 = unused;
-    if (name2 == nullptr) name2 = unused;
-    if (name3 == nullptr) name3 = unused;
+    Sections sec(fname, name1 != nullptr ? name1 : unused, name2 != nullptr ? name2 : unused,
+                 name3 != nullptr ? name3 : unused);
     cone = conv = 0;
     Reader rd(fname, rows, nel);
     // The requested row belongs to the live set while the file is read (a
@@ -187,105 +303,17 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
     rd.dimension_line(dimension);
     const int n = rd.n;
     if (input_dimension < 0) input_dimension = n;
+    if (sec.ieq_file) ineq = equa = 0;
+    rd.width = sec.ieq_file ? n + 2 : n + 1;
+    start_arrays(rows, nel, n);
 
-    // Keywords still allowed; a keyword read or of the other kind is off.
-    bool ieq_file = has_suffix(fname, ".ieq");
-    bool conv_on = !ieq_file, cone_on = !ieq_file, ineq_on = ieq_file;
-    bool valid_on = ieq_file && !same(name3, "VALID");
-    auto builtin = [&](const char *keyword) {
-        return ieq_file && !same(name1, keyword) && !same(name2, keyword);
-    };
-    bool elim_on = builtin("ELIMINATION_ORDER"), lower_on = builtin("LOWER_BOUNDS"),
-         upper_on = builtin("UPPER_BOUNDS");
-    if (ieq_file) ineq = equa = 0;
-    rd.width = ieq_file ? n + 2 : n + 1;
+    read_sections(rd, sec, array1, array2, array3, &array3_count);
 
-    // The caller's array is replaced: release what it held.
-    if (*rows != nullptr && *nel > 0) RATallo(*rows, *nel, 0);
-    *rows = nullptr;
-    *nel = 0;
-
-    for (int j = 0; j < nel_ar6; j++) rat_set(&ar6[j], 0, 1);
-    ar6 = RATallo(ar6, nel_ar6, n);
-    nel_ar6 = n;
-
-    // A comment runs up to a keyword line that can still open a section, a
-    // requested section, or END; that line is then dispatched.
-    auto ends_comment = [&](const char *t) {
-        return same(t, "END") || (cone_on && same(t, "CONE_SECTION")) || (conv_on && same(t, "CONV_SECTION")) ||
-               (ineq_on && same(t, "INEQUALITIES_SECTION")) || requested(name1, t) || requested(name2, t) ||
-               requested(name3, t);
-    };
-
-    rd.next_keyword();
-    for (;;) {
-        const char *t = rd.text;
-        if (starts_with(t, "COMMENT")) {
-            do {
-                rd.next_line();
-                comment_text(rd.buf, rd.text);
-            } while (!ends_comment(rd.text));
-            continue;
-        }
-        if (requested(name3, t)) {
-            *array3 = RATallo(nullptr, 0, n);
-            array3_count = n;
-            rd.data_line(*array3, SCAN_ADD);
-        } else if (valid_on && same(t, "VALID")) {
-            valid_on = false;
-            rd.data_line(ar6, SCAN_STORE);
-        } else if (requested(name1, t) || requested(name2, t)) {
-            bool first = requested(name1, t);
-            int **array = first ? array1 : array2;
-            *array = static_cast<int *>(allo(nullptr, 0, sizeof(int) * static_cast<size_t>(n)));
-            rd.data_line(*array, SCAN_INTEGERS);
-            (first ? name1 : name2)[0] = '\n';
-        } else if ((elim_on && same(t, "ELIMINATION_ORDER")) || (lower_on && same(t, "LOWER_BOUNDS")) ||
-                   (upper_on && same(t, "UPPER_BOUNDS"))) {
-            (t[0] == 'E' ? elim_on : t[0] == 'L' ? lower_on : upper_on) = false;
-            std::vector<int> dropped(static_cast<size_t>(n));
-            rd.data_line(dropped.data(), SCAN_INTEGERS);
-        } else if (conv_on && same(t, "CONV_SECTION")) {
-            conv_on = false;
-            rd.points_section(1);
-            if (cone + conv > 0) {
-                const RAT *last = rd.row(cone + conv - 1);
-                for (int j = 0; j < n; j++) RAT_assign(&ar6[j], &last[j]);
-            }
-            continue;
-        } else if (cone_on && same(t, "CONE_SECTION")) {
-            cone_on = false;
-            rd.points_section(0);
-            continue;
-        } else if (ineq_on && same(t, "INEQUALITIES_SECTION")) {
-            ineq_on = false;
-            rd.grow();
-            rd.next_line();
-            rd.read_eqie();
-            continue;
-        } else if (same(t, "END")) {
-            break;
-        } else {
-            rd.invalid();
-        }
-        rd.next_keyword();
-    }
-
-    int count = ieq_file ? ineq + equa : cone + conv;
+    int count = sec.ieq_file ? ineq + equa : cone + conv;
     rd.resize(int64_t(count) + 1);
-    *nel = rd.capacity * rd.width;
     std::fclose(rd.fp);
     rd.fp = nullptr;
-
-    tuvex_log("input file %s o.k.\n", fname);
-    tuvex_log("dimension              : %4i \n", n);
-    if (ieq_file) {
-        tuvex_log("number of equations    : %4i \n", equa);
-        tuvex_log("number of inequalities : %4i \n\n", ineq);
-    } else {
-        tuvex_log("number of cone-points  : %4i \n", cone);
-        tuvex_log("number of conv-points  : %4i \n\n", conv);
-    }
+    log_summary(fname, n, sec.ieq_file);
     return count;
 }
 

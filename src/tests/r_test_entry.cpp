@@ -22,3 +22,30 @@ context("call guard") {
         CATCH_CHECK_FALSE(failed_call([] {}));
     }
 }
+
+context("failure kinds") {
+    test_that("msg throws the kind its message names, with the place of a file error") {
+        struct Case {
+            const char *format, *text;
+            int number;
+            const char *kind;
+        };
+        const Case cases[] = {
+            {"Arithmetic overflow - try again with long integer arithmetic (`-l' option)", "", 0, "overflow"},
+            {"allocation of new space failed", "", 0, "allocation"},
+            {"reallocation of space failed", "", 0, "allocation"},
+            {"interrupted by the user", "", 0, "interrupted"},
+            {"%s, line %i : invalid format", "a.poi", 3, "input"},
+            {"no valid point known ", "", 0, "input"},
+        };
+        for (const Case &c : cases) {
+            CATCH_INFO(c.format);
+            CATCH_CHECK(failed_call([&] { msg(c.format, c.text, c.number); }));
+            CATCH_CHECK(std::strcmp(r_error_kind, c.kind) == 0);
+        }
+        CATCH_CHECK((r_error_file.empty() && r_error_line == 0));
+        failed_call([] { msg("%s, line %i : line too long ", "b.ieq", 7); });
+        CATCH_CHECK((r_error_file == "b.ieq" && r_error_line == 7 && r_error_detail == "line too long "));
+        CATCH_CHECK(std::strcmp(r_error_text, "b.ieq, line 7 : line too long ") == 0);
+    }
+}

@@ -23,20 +23,32 @@ void start32() {
     mp_state = -1;
 }
 
-// Writes content to a file of the given name in a private temporary directory.
-std::string input_file(const std::string &name, const std::string &content) {
-    static std::string dir;
-    if (dir.empty()) {
+// A private temporary directory for the test files, removed with its files
+// when the process ends.
+struct Temp_dir {
+    std::string path;
+    std::vector<std::string> files;
+    Temp_dir() {
         const char *tmp = std::getenv("TMPDIR");
         std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/reader-XXXXXX";
         std::vector<char> buf(templ.begin(), templ.end());
         buf.push_back('\0');
-        if (mkdtemp(buf.data()) != nullptr) dir = buf.data();
+        if (mkdtemp(buf.data()) != nullptr) path = buf.data();
     }
-    std::string path = dir + "/" + name;
+    ~Temp_dir() {
+        for (const std::string &f : files) std::remove(f.c_str());
+        if (!path.empty()) rmdir(path.c_str());
+    }
+};
+
+// Writes content to a file of the given name in the temporary directory.
+std::string input_file(const std::string &name, const std::string &content) {
+    static Temp_dir dir;
+    std::string path = dir.path + "/" + name;
     FILE *f = std::fopen(path.c_str(), "wb");
     std::fwrite(content.data(), 1, content.size(), f);
     std::fclose(f);
+    dir.files.push_back(path);
     return path;
 }
 

@@ -96,6 +96,15 @@ void valid_ints(int edim, RAT *eq, int neq_rows, int eq_rl, int idim, RAT *ie, i
     for (int k = 0; k < edim; k++)
         if (upbds[k] < lowbds[k]) msg("lower bound greater than upper bound", "", 0);
 
+    // The walk's pointers lead into the call's arrays: cleared when it ends,
+    // however it ends, so that none survives into a later call.
+    struct Clear {
+        ~Clear() {
+            eqar = iear = nullptr;
+            ubea = ubia = nullptr;
+            walk_scratch = nullptr;
+        }
+    } clear;
     eqar = eq;
     neq = neq_rows;
     eqrl = eq_rl;
@@ -122,7 +131,6 @@ void valid_ints(int edim, RAT *eq, int neq_rows, int eq_rl, int idim, RAT *ie, i
     std::vector<int32_t> valint;
 
     integ_rekurs(eq_sums.data(), ie_sums.data(), 0, valint);
-    walk_scratch = nullptr;
 
     int n = intnum;
     conv = n;

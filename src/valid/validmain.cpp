@@ -27,6 +27,10 @@ int read_plain(const char *fname, int *dimension, RAT **rows, int *nel) {
 // Integral points of the system file between its bounds.
 void run_integral_points(const char *fname) {
     lowbds = upbds = nullptr;
+    // the bounds live in the call's memory
+    struct Clear {
+        ~Clear() { lowbds = upbds = nullptr; }
+    } clear;
     // writable copies: the reader marks a section name once it has read it
     std::string low = "LOWER_BOUNDS", up = "UPPER_BOUNDS";
     char none[] = "";

@@ -238,3 +238,75 @@ test_that("facets beyond 32 bits come back exact, in automatic precision and wit
   # such values go back in as they are
   expect_true(vertices(f) == poi(p))
 })
+
+test_that("dropping the points inside the hull of the others changes no result, incidence or order", {
+  local_workdir()
+  grid <- unname(as.matrix(expand.grid(0:2, 0:2, 0:2)))
+  withr::with_seed(3, {
+    rand3 <- matrix(sample(-4:4, 3 * 60, replace = TRUE), ncol = 3)
+    rand4 <- matrix(sample(-2:2, 4 * 50, replace = TRUE), ncol = 4)
+    plane <- cbind(rand3[, 1:2], rand3[, 1] - 2 * rand3[, 2] + 1)  # x3 = x1 - 2 x2 + 1
+    cone_set <- matrix(sample(-3:3, 2 * 30, replace = TRUE), ncol = 2)
+  })
+  write_input("rational.poi", "DIM = 2", "CONV_SECTION", "0 0", "1 0", "0 1", "1/3 1/3", "1/2 1/2", "2/3 1/2",
+              "1/7 2/7", "END")
+  # coordinates beyond 32 bits are read as long numbers: those points stay
+  # and take no part, the hull of the others still drops its inner points
+  write_input("huge.poi", "DIM = 3", "CONV_SECTION", "1000000000000 0 0", "0 1000000000000 1",
+              "-1000000000000 -1 0", "0 0 1000000000000", "0 0 -1000000000000",
+              apply(unname(as.matrix(expand.grid(-1:1, -1:1, -1:1))), 1, paste, collapse = " "), "END")
+  # instance, points the filter drops (all but the vertices: corners of the
+  # grid, one copy of each repeated point)
+  cases <- list(
+    list("grid", grid, NULL, 19L),                                   # points on edges, faces, inside
+    list("rand3", rand3, NULL, NA),                                  # random, with repeated points
+    list("rand4", rand4, NULL, NA),
+    list("plane", plane, NULL, NA),                                  # an equation of the affine hull
+    list("line", cbind(-3:3, 2 * (-3:3), 1), NULL, 5L),               # two equations
+    list("copies", rbind(diag(3), diag(3), diag(3)), NULL, 6L),      # a triangle in space, three times
+    list("cone", cone_set, rbind(c(1, 1), c(-1, 0)), NA),            # cone-points are never dropped
+    list("rational", NULL, NULL, 3L),
+    list("huge", NULL, NULL, 19L)                                    # the 3 x 3 x 3 grid but its corners
+  )
+  for (case in cases) {
+    file <- paste0(case[[1]], ".poi")
+    if (!is.null(case[[2]])) write_points(file, case[[2]], case[[3]])
+    for (opts in c("-T", "-Tv", "-Tl")) {
+      label <- paste(opts, case[[1]])
+      all_points <- run_cli("--all-points", opts, file)
+      all_log <- last_call_log()
+      dropped <- run_cli(opts, file)
+      drop_log <- last_call_log()
+      expect_identical(dropped$status, 0L, label = label)
+      expect_identical(dropped$out, all_points$out, label = label)
+      expect_false(grepl("dropped", all_log, fixed = TRUE), label = label)
+      n <- as.integer(sub(".*conv-points dropped as lying in the hull of the others : ([0-9]+)\n.*", "\\1", drop_log))
+      if (!is.na(case[[4]])) expect_identical(n, case[[4]], label = label)
+      expect_gt(n, 0L, label = label)
+    }
+    # the library's file interface keeps every point and its log lines; the
+    # package's own door drops them like the tool
+    for (opts in c("-T", "-Tv")) {
+      kept <- tuvex_call(file, sub("T", "Tl", opts))
+      expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = case[[1]])
+      run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
+      expect_identical(run$value, kept, label = paste(opts, case[[1]]))
+      expect_match(run$log, "conv-points dropped as lying in the hull of the others : [1-9]", label = case[[1]])
+    }
+  }
+  # every pair combined (option c) depends on every point: nothing is dropped
+  run_cli("-Tc", "rational.poi")
+  expect_match(last_call_log(), "conv-points dropped as lying in the hull of the others : 0\n", fixed = TRUE)
+})
+
+test_that("a switch to long numbers in the middle of the elimination keeps the facets", {
+  local_workdir()
+  # 32-bit values overflow after some iterations, when some rows of the
+  # iteration were already scaled in 32 bits (rational multipliers)
+  write_input("switch.poi", "DIM = 3", "CONV_SECTION", "-2 9 -5/3", "-7 5 -3/2", "7 7 -2", "9/2 6 2", "-2 3 -9",
+              "-1 7/3 9", "END")
+  long <- tuvex_call("switch.poi", "-Tl")
+  expect_identical(nrow(long[[6]]), 8L)
+  expect_identical(.Call("rTuvexRun", "switch.poi", "-T", NULL, PACKAGE = "rTuvex")$value, long)
+  expect_identical(run_cli("-T", "switch.poi")$out, run_cli("-Tl", "switch.poi")$out)
+})
