@@ -43,7 +43,7 @@ check:
 # The engine without R: every source below src/ except the R doors (r_*.cpp)
 # and the unit tests, compiled into build/cli/.
 CXX ?= g++
-CLI_CXXFLAGS ?= -std=c++17 -O2 -g -Wall
+CLI_CXXFLAGS ?= -std=c++17 -O2 -g -Wall -pthread
 ENGINE_SOURCES := $(filter-out src/tests/%,$(foreach f,$(wildcard src/*/*.cpp),$(if $(findstring /r_,$(f)),,$(f))))
 ENGINE_OBJECTS := $(patsubst src/%.cpp,build/cli/%.o,$(ENGINE_SOURCES))
 
@@ -55,7 +55,7 @@ build/cli/%.o: src/%.cpp
 
 # The C++ runtime is linked in: the tool needs no shared libstdc++ at run
 # time and maps only the parts it uses.
-CLI_LDFLAGS ?= -static-libstdc++ -static-libgcc
+CLI_LDFLAGS ?= -static-libstdc++ -static-libgcc -pthread
 
 build/cli/tuvex: $(ENGINE_OBJECTS) build/cli/main.o
 	$(CXX) $(CLI_CXXFLAGS) $(CLI_LDFLAGS) -o $@ $^ -lgmpxx -lgmp

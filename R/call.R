@@ -99,8 +99,10 @@ tuvex_run <- function(options, sources, call) {
   dir.create(dir)
   old <- setwd(dir)
   set_progress(progress_wanted())
+  set_threads(threads_wanted(call))
   on.exit({
     set_progress(FALSE)
+    set_threads(1L)
     setwd(old)
     unlink(dir, recursive = TRUE)
   })

@@ -10,6 +10,7 @@
 #include "arith/longrat.h"
 #include "entry/drivers.h"
 #include "base/output.h"
+#include "engine/workers.h"
 #include "entry/state.h"
 #include "rlists/value.h"
 
@@ -18,7 +19,7 @@ using tuvex::Value;
 namespace {
 
 const char help_text[] =
-    "usage: tuvex [--progress] [--all-points] OPTIONS FILE [FILE2]\n"
+    "usage: tuvex [--progress] [--all-points] [--threads N] OPTIONS FILE [FILE2]\n"
     "\n"
     "Converts between the descriptions of a convex polyhedron in exact rational\n"
     "arithmetic. FILE is a point file (.poi) or a system of equations and\n"
@@ -52,6 +53,9 @@ const char help_text[] =
     "\n"
     "--progress shows a status line on standard error while an elimination\n"
     "runs for longer than a second (\"elimination step k of T, N rows so far\").\n"
+    "--threads N runs the pair tests of large elimination steps on N threads\n"
+    "(default: the available cores, at most 8); results and log are the same\n"
+    "for every N.\n"
     "\n"
     "Facet enumeration first drops the conv-points that lie in the hull of the\n"
     "others; the log says how many, the results are the same.\n"
@@ -254,17 +258,41 @@ bool integral_points_word(const std::string &word) {
     return word.size() > 1 && word[0] == '-' && word.find('V') != std::string::npos;
 }
 
+// The value of --threads: a whole number from 1 to 1024, or -1.
+int thread_count(const char *text) {
+    int n = 0;
+    const char *end = text + std::strlen(text);
+    auto [rest, error] = std::from_chars(text, end, n);
+    return error == std::errc() && rest == end && *text != '\0' && n >= 1 && n <= 1024 ? n : -1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    tuvex::elimination_threads = tuvex::default_threads();
     bool all_points = false;
+    // The tool's own flags come before the option word.
     for (;;) {
-        if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) tuvex::progress_wanted = true;
-        else if (argc > 1 && std::strcmp(argv[1], "--all-points") == 0) all_points = true;
-        else break;
-        argv[1] = argv[0];
-        argc--;
-        argv++;
+        int used = 0;
+        if (argc > 1 && std::strcmp(argv[1], "--progress") == 0) {
+            tuvex::progress_wanted = true;
+            used = 1;
+        } else if (argc > 1 && std::strcmp(argv[1], "--all-points") == 0) {
+            all_points = true;
+            used = 1;
+        } else if (argc > 2 && std::strcmp(argv[1], "--threads") == 0) {
+            int n = thread_count(argv[2]);
+            if (n < 0) {
+                std::fprintf(stderr, "tuvex: --threads wants a whole number from 1 to 1024, not %s\n", argv[2]);
+                return 1;
+            }
+            tuvex::elimination_threads = n;
+            used = 2;
+        }
+        if (used == 0) break;
+        argv[used] = argv[0];
+        argc -= used;
+        argv += used;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(help_text, stdout);

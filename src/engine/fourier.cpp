@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
+#include "engine/workers.h"
 #include "base/log.h"
 #include "base/output.h"
 #include "base/call_state.h"
@@ -20,6 +22,7 @@
 namespace tuvex {
 
 int totalineq = 0;
+long long team_min_pairs = 1 << 15;
 
 namespace {
 
@@ -225,6 +228,30 @@ void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
     for (int r = lo; r < hi; r++) sets.push_marks(tuvex_list[r]->mark, nbw);
 }
 
+// New row e of the `fresh` new rows (list elements ineq + e) is superseded:
+// the last new row takes its place, the scratch element moves down, e's
+// element becomes the spare after it.
+void supersede(int e, int fresh) {
+    list_el *ee = tuvex_list[ineq + e], *scratch = tuvex_list[ineq + fresh];
+    tuvex_list[ineq + e] = tuvex_list[ineq + fresh - 1];
+    tuvex_list[ineq + fresh - 1] = scratch;
+    tuvex_list[ineq + fresh] = ee;
+    new_sets.take_last(e);
+}
+
+// The scratch element (list element ineq + fresh) becomes the new row of
+// list rows p and n with united set u of cardinality cnt; the next element
+// becomes the scratch element.
+void accept(const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
+    list_el *accepted = tuvex_list[ineq + fresh];
+    unpack_marks(u, new_sets.w, cnt, accepted->mark, nbw);
+    new_sets.push(u, cnt);
+    accepted->row = tuvex_list[p]->row;
+    accepted->aux = tuvex_list[n]->row;
+    uint32_t *scratch_marks;
+    allo_list(ineq + fresh + 1, &scratch_marks, blocks);
+}
+
 // The pairs of an iteration: positives list[0 .. np-1] with negatives
 // list[np+nz .. ineq-1]. Unless all_pairs, a pair survives only when its
 // united set passes the Chernikov bound k and contains no zero row's set
@@ -258,28 +285,196 @@ TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
                     if (ce <= cnt) {
                         rejected = subset<W>(new_sets.row(e), u, w);
                     } else if (subset<W>(u, new_sets.row(e), w)) {
-                        // e is superseded: the last new row takes its place, the
-                        // scratch element moves down, e becomes the spare after it.
-                        list_el *ee = tuvex_list[ineq + e], *scratch = tuvex_list[ineq + fresh];
-                        tuvex_list[ineq + e] = tuvex_list[ineq + fresh - 1];
-                        tuvex_list[ineq + fresh - 1] = scratch;
-                        tuvex_list[ineq + fresh] = ee;
-                        new_sets.take_last(e);
-                        fresh--;
+                        supersede(e, fresh--);
                         continue;
                     }
                     e++;
                 }
                 if (rejected) continue;
             }
-            list_el *accepted = tuvex_list[ineq + fresh];
-            unpack_marks(u, w, cnt, accepted->mark, nbw);
-            new_sets.push(u, cnt);
-            accepted->row = tuvex_list[p]->row;
-            accepted->aux = tuvex_list[np + nz + n]->row;
-            fresh++;
-            allo_list(ineq + fresh, &scratch_marks, blocks);
+            accept(u, cnt, p, np + nz + n, fresh++, nbw);
         }
+    }
+    return fresh;
+}
+
+// The same pairs on a team of threads, with the same result down to the
+// order of the new rows and of the list elements. The pairs, in the order
+// of the loop above (p * nm + n), are taken in blocks. For each pair of a
+// block the team tests, independently of the others, the Chernikov bound,
+// the zero rows and the new rows present when the block starts, and lists
+// for a pair that passes (a survivor) which of those rows its set strictly
+// lies in. The calling thread then replays the loop on the survivors alone,
+// in order: a pair that failed a test is rejected by the loop as well (a set
+// of a new row superseded since lies in a present one's set, whose set then
+// lies in the pair's), and the new rows accepted earlier in the block are
+// tested here. Since no new row's set lies in another's, a rejected pair
+// supersedes nothing, so the replay needs no other row.
+struct alignas(64) Survivors {
+    std::vector<long long> pair;
+    std::vector<int> count, lies_in_start;
+    std::vector<uint64_t> bits;
+    std::vector<int> lies_in;  // positions of new rows at the block's start
+    void clear() {
+        pair.clear();
+        count.clear();
+        lies_in_start.clear();
+        bits.clear();
+        lies_in.clear();
+    }
+};
+
+std::vector<Survivors> block_parts;
+std::vector<int> new_ids, start_ids, id_position, block_ids, superseded;
+
+// The tests of pairs lo .. hi-1 against the zero rows and the new rows
+// present (the first `present` of new_sets); the survivors go to out.
+template <class Count, int W>
+TUVEX_HOT void test_pairs(long long lo, long long hi, int nm, int nz, int k, int present, Survivors &out) {
+    const int w = W > 0 ? W : pos_sets.w;
+    uint64_t fixed[W > 0 ? W : 1];
+    std::vector<uint64_t> wide(W > 0 ? 0 : static_cast<size_t>(w));
+    uint64_t *u = W > 0 ? fixed : wide.data();
+    const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
+    const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
+    const uint64_t *fresh_bits = new_sets.bits.data();
+    int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
+    for (long long x = lo; x < hi; p++, first_n = 0) {
+        const uint64_t *sp = pos + static_cast<size_t>(p) * w;
+        const int last_n = static_cast<int>(std::min<long long>(nm, first_n + (hi - x)));
+        const long long pair0 = x - first_n;
+        x += last_n - first_n;
+        for (int n = first_n; n < last_n; n++) {
+            int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
+            if (cnt > k) continue;
+            bool rejected = false;
+            for (int z = 0; z < nz && !rejected; z++)
+                rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
+            if (rejected) continue;
+            size_t first = out.lies_in.size();
+            for (int e = 0; e < present && !rejected; e++) {
+                const uint64_t *se = fresh_bits + static_cast<size_t>(e) * w;
+                if (new_count[e] <= cnt) rejected = subset<W>(se, u, w);
+                else if (subset<W>(u, se, w)) out.lies_in.push_back(e);
+            }
+            if (rejected) {
+                out.lies_in.resize(first);
+                continue;
+            }
+            out.pair.push_back(pair0 + n);
+            out.count.push_back(cnt);
+            out.lies_in_start.push_back(static_cast<int>(first));
+            out.bits.insert(out.bits.end(), u, u + w);
+        }
+    }
+}
+
+// Removes the new rows at the positions in `superseded` as the loop's scan
+// would: the lowest position first, looking again at a position that the
+// last row moved into. new_ids and id_position follow the moves.
+void supersede_all(int &fresh) {
+    while (!superseded.empty()) {
+        auto lowest = std::min_element(superseded.begin(), superseded.end());
+        int e = *lowest;
+        superseded.erase(lowest);
+        int last = fresh - 1;
+        auto moved = std::find(superseded.begin(), superseded.end(), last);
+        if (last != e && moved != superseded.end()) *moved = e;
+        supersede(e, fresh--);
+        id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = -1;
+        if (last != e) {
+            new_ids[static_cast<size_t>(e)] = new_ids[static_cast<size_t>(last)];
+            id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = e;
+        }
+        new_ids.pop_back();
+    }
+}
+
+// One block of pairs for the team: pairs lo .. hi-1 in `parts` parts.
+struct Block {
+    long long lo, hi;
+    int nm, nz, k, present, parts;
+};
+
+template <class Count, int W>
+TUVEX_HOT void test_part(const Block &b, int part) {
+    Survivors &out = block_parts[static_cast<size_t>(part)];
+    out.clear();
+    const long long span = b.hi - b.lo;
+    test_pairs<Count, W>(b.lo + span * part / b.parts, b.lo + span * (part + 1) / b.parts, b.nm, b.nz, b.k, b.present,
+                         out);
+}
+
+template <class Count>
+TUVEX_HOT void test_part_by_width(const Block &b, int part) {
+    switch (pos_sets.w) {
+    case 1: return test_part<Count, 1>(b, part);
+    case 2: return test_part<Count, 2>(b, part);
+    default: return test_part<Count, 0>(b, part);
+    }
+}
+
+using part_tester = void (*)(const Block &, int);
+
+template <int W>
+int combine_on_team(int np, int nz, int k, int nbw, Workers &team, part_tester test) {
+    const int w = W > 0 ? W : pos_sets.w, nm = ineq - np - nz;
+    const long long pairs = static_cast<long long>(np) * nm;
+    new_sets.clear(w);
+    new_ids.clear();
+    id_position.clear();
+    int fresh = 0;
+    uint32_t *scratch_marks;
+    allo_list(ineq, &scratch_marks, blocks);
+    const int parts = 4 * team.size();
+    if (block_parts.size() < static_cast<size_t>(parts)) block_parts.resize(static_cast<size_t>(parts));
+    // Blocks grow while few pairs survive, so that the replay stays short.
+    const long long target = 512;
+    long long block = 1024;
+    for (long long a = 0; a < pairs;) {
+        check_interrupt();
+        const long long b = std::min(pairs, a + block);
+        const int present = fresh;
+        start_ids = new_ids;
+        const Block job{a, b, nm, nz, k, present, parts};
+        team.run(parts, [&](int part) { test(job, part); });
+        block_ids.clear();
+        long long survivors = 0;
+        for (int part = 0; part < parts; part++) {
+            const Survivors &in = block_parts[static_cast<size_t>(part)];
+            for (size_t i = 0; i < in.pair.size(); i++) {
+                survivors++;
+                const uint64_t *u = in.bits.data() + i * static_cast<size_t>(w);
+                const int cnt = in.count[i];
+                bool rejected = false;
+                superseded.clear();
+                for (int id : block_ids) {
+                    int e = id_position[static_cast<size_t>(id)];
+                    if (e < 0) continue;
+                    if (new_sets.count[static_cast<size_t>(e)] <= cnt) {
+                        if ((rejected = subset<W>(new_sets.row(e), u, w))) break;
+                    } else if (subset<W>(u, new_sets.row(e), w)) {
+                        superseded.push_back(e);
+                    }
+                }
+                if (rejected) continue;
+                size_t end = i + 1 < in.pair.size() ? static_cast<size_t>(in.lies_in_start[i + 1]) : in.lies_in.size();
+                for (size_t j = static_cast<size_t>(in.lies_in_start[i]); j < end; j++) {
+                    int e = id_position[static_cast<size_t>(start_ids[static_cast<size_t>(in.lies_in[j])])];
+                    if (e >= 0) superseded.push_back(e);
+                }
+                supersede_all(fresh);
+                const int id = static_cast<int>(id_position.size());
+                id_position.push_back(fresh);
+                new_ids.push_back(id);
+                block_ids.push_back(id);
+                const int p = static_cast<int>(in.pair[i] / nm), n = static_cast<int>(in.pair[i] % nm);
+                accept(u, cnt, p, np + nz + n, fresh++, nbw);
+            }
+        }
+        if (survivors * 4 < target) block = std::min(block * 2, 1ll << 22);
+        else if (survivors > 2 * target) block = std::max(block / 2, 1024ll);
+        a = b;
     }
     return fresh;
 }
@@ -432,6 +627,9 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
 __attribute__((target("popcnt"))) int combine_instruction(int np, int nz, int k, bool all_pairs, int nbw) {
     return combine_by_width<InstructionCount>(np, nz, k, all_pairs, nbw);
 }
+__attribute__((target("popcnt"))) void test_part_instruction(const Block &b, int part) {
+    test_part_by_width<InstructionCount>(b, part);
+}
 __attribute__((target("popcnt"))) long long list_pairs_instruction(int t, int limit) {
     return list_pairs<InstructionCount>(t, limit);
 }
@@ -445,7 +643,21 @@ bool has_popcount() {
 }
 #endif
 
-int combine(int np, int nz, int k, bool all_pairs, int nbw) {
+void test_part_portable(const Block &b, int part) { test_part_by_width<PortableCount>(b, part); }
+
+// On a team when one is given (never with all_pairs), else on this thread.
+int combine(int np, int nz, int k, bool all_pairs, int nbw, Workers *team) {
+    if (team != nullptr) {
+        part_tester test = test_part_portable;
+#ifdef TUVEX_POPCNT_DISPATCH
+        if (has_popcount()) test = test_part_instruction;
+#endif
+        switch (pos_sets.w) {
+        case 1: return combine_on_team<1>(np, nz, k, nbw, *team, test);
+        case 2: return combine_on_team<2>(np, nz, k, nbw, *team, test);
+        default: return combine_on_team<0>(np, nz, k, nbw, *team, test);
+        }
+    }
 #ifdef TUVEX_POPCNT_DISPATCH
     if (has_popcount()) return combine_instruction(np, nz, k, all_pairs, nbw);
 #endif
@@ -701,6 +913,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         domark(m + 1, i);
     }
 
+    std::unique_ptr<Workers> team;  // made at the first step that uses it
     int k = 1, most = 0, stored = 0, last_fresh = R;
     totalineq = 0;
     for (itr = T; itr > 0; itr--) {
@@ -747,7 +960,13 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         pack(pos_sets, 0, np, words, nbw);
         pack(zero_sets, np, np + nz, words, nbw);
         pack(neg_sets, np + nz, ineq, words, nbw);
-        const int fresh = combine(np, nz, k, all_pairs, nbw);
+        // Steps with few pairs stay on this thread: a team would not pay.
+        Workers *helpers = nullptr;
+        if (elimination_threads > 1 && !all_pairs && static_cast<long long>(np) * nm >= team_min_pairs) {
+            if (!team) team.reset(new Workers(elimination_threads));
+            helpers = team.get();
+        }
+        const int fresh = combine(np, nz, k, all_pairs, nbw, helpers);
 
         // The new rows: sums of their parents' multipliers, after the last row.
         for (int e = 0; e < fresh; e++) {

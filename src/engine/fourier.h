@@ -7,6 +7,11 @@ namespace tuvex {
 // Sum of the row counts after every iteration of the last elimination.
 extern int totalineq;
 
+// The fewest pairs of a step that go to a team of threads (when the host
+// allows more than one, see engine/workers.h); smaller steps stay on the
+// calling thread, where a team would not pay. Tests lower it.
+extern long long team_min_pairs;
+
 // Eliminates T of the L columns of the R inequality rows at the start of
 // ar2 (L slots each, the last the right-hand side). ord null: columns 0 ..
 // T-1, which hold non-negative variables; otherwise the free variables of

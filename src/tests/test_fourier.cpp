@@ -1,10 +1,12 @@
 #include <testthat.h>
 
 #include <cstring>
+#include <regex>
 
 #include "arith/precision.h"
 #include "engine/fourier.h"
 #include "engine/incidence.h"
+#include "engine/workers.h"
 #include "entry/modes.h"
 #include "entry/state.h"
 #include "test_support.h"
@@ -52,6 +54,45 @@ void load_rows(const std::vector<Row> &rows) {
 std::vector<Row> result_rows(int width) {
     std::vector<Row> out;
     for (int i = 0; i < ineq; i++) out.push_back(list_row(i, width));
+    return out;
+}
+
+
+// Points with coordinates a + (LCG value) mod m, conv-points (marker 1).
+std::vector<Row> lcg_points(int n, int d, int a, int m, unsigned seed) {
+    std::vector<Row> pts;
+    for (int i = 0; i < n; i++) {
+        Row r;
+        for (int j = 0; j < d; j++) {
+            seed = seed * 1103515245u + 12345u;
+            r.push_back(q(a + static_cast<int>((seed >> 16) % static_cast<unsigned>(m))));
+        }
+        r.push_back(q(1));
+        pts.push_back(r);
+    }
+    return pts;
+}
+
+// What an elimination leaves: the result rows in list order with their
+// index sets, and the log without its time column.
+struct Outcome {
+    std::vector<Row> rows;
+    std::vector<std::vector<uint32_t>> marks;
+    std::string log;
+    bool operator==(const Outcome &o) const { return rows == o.rows && marks == o.marks && log == o.log; }
+};
+
+Outcome facets_on(const std::vector<Row> &pts, int d, int threads) {
+    elimination_threads = threads;
+    Outcome out;
+    {
+        LogCapture log;
+        facets_of(pts, d);
+        out.log = std::regex_replace(log.text(), std::regex("[0-9]+\\.[0-9]+ \\|\n"), "|\n");
+    }
+    elimination_threads = 1;
+    out.rows = result_rows(dim + 1 - equa);
+    for (int i = 0; i < ineq; i++) out.marks.emplace_back(tuvex_list[i]->mark, tuvex_list[i]->mark + blocks);
     return out;
 }
 
@@ -127,6 +168,38 @@ context("fourier-motzkin elimination") {
                   3);
         CATCH_CHECK(ineq == 8);
         CATCH_CHECK(log.text().find("|     1 |          9 |        8 |") != std::string::npos);
+    }
+
+    test_that("a team of threads leaves the rows, their order, their index sets and the log of one thread") {
+        // Every step goes to the team. The cases have many zero rows (0/1
+        // points, the cube), new rows that later ones supersede (the first),
+        // and many pairs per step (the random points), so that the blocks of
+        // the team's tests grow and the replay meets rows of earlier blocks.
+        struct Case {
+            const char *name;
+            std::vector<Row> pts;
+            int d;
+        };
+        std::vector<Row> cube;
+        for (int c = 0; c < 16; c++) cube.push_back({q(c & 1), q(c >> 1 & 1), q(c >> 2 & 1), q(c >> 3 & 1), q(1)});
+        std::vector<Case> cases = {
+            {"superseded rows",
+             {{q(0), q(0), q(1), q(1)}, {q(0), q(0), q(0), q(1)}, {q(1), q(1), q(2), q(1)}, {q(1), q(2), q(2), q(1)},
+              {q(2), q(2), q(0), q(1)}, {q(1), q(1), q(1), q(1)}, {q(2), q(1), q(1), q(1)}},
+             3},
+            {"4-cube", cube, 4},
+            {"0/1 points", lcg_points(40, 7, 0, 2, 7), 7},
+            {"random points", lcg_points(35, 5, -2, 5, 3), 5},
+            {"random points, wider", lcg_points(50, 4, -5, 11, 5), 4},
+        };
+        long long saved = team_min_pairs;
+        team_min_pairs = 1;
+        for (const Case &c : cases) {
+            Outcome one = facets_on(c.pts, c.d, 1), two = facets_on(c.pts, c.d, 2), three = facets_on(c.pts, c.d, 3);
+            CATCH_CHECK(one.rows.size() > 0);
+            CATCH_CHECK(std::string(one == two && one == three ? "" : c.name) == "");
+        }
+        team_min_pairs = saved;
     }
 
     test_that("trivial result rows: 0 <= 1 removed, 0 <= -1 inconsistent") {

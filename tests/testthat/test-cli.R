@@ -4,7 +4,7 @@ test_that("--help explains every option letter", {
   local_workdir()
   res <- run_cli("--help")
   expect_identical(res$status, 0L)
-  expect_match(res$out[1], "^usage: tuvex \\[--progress\\] \\[--all-points\\] OPTIONS FILE \\[FILE2\\]$")
+  expect_match(res$out[1], "^usage: tuvex \\[--progress\\] \\[--all-points\\] \\[--threads N\\] OPTIONS FILE \\[FILE2\\]$")
   expect_true(any(startsWith(res$out, "  --all-points  keep every point")))
   for (letter in c("T", "D", "F", "S", "R", "I", "P", "C", "V", "v", "l", "o", "c")) {
     expect_true(any(startsWith(res$out, paste0("  ", letter, "  "))), label = letter)
