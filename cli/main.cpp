@@ -1,5 +1,6 @@
 // The command-line tool: runs the library's file-based tools without R and
 // writes the result to standard output in the library's own file syntax.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
