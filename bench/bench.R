@@ -39,13 +39,14 @@ run_once <- function(dir, cmd, out) {
        err = paste(readLines(file.path(dir, paste0(out, ".err")), warn = FALSE), collapse = " "))
 }
 
-# tuvex as a user calls it: plain -T. A run that stops on 32-bit overflow is
+# tuvex as a user calls it: plain -T, on one thread like the peers
+# (`--threads 1`; the default uses the machine's cores). A run that stops on 32-bit overflow is
 # followed by the -Tl rerun the message asks for, and counts with it: the
 # times add up, the memory is the larger peak.
 run_tuvex <- function(dir, input) {
-  r <- run_once(dir, c(tuvex, "-T", input), "tuvex.out")
+  r <- run_once(dir, c(tuvex, "--threads", "1", "-T", input), "tuvex.out")
   if (r$status != "1" || !grepl("Arithmetic overflow", r$err)) return(c(r, list(rerun = FALSE)))
-  l <- run_once(dir, c(tuvex, "-Tl", input), "tuvex.out")
+  l <- run_once(dir, c(tuvex, "--threads", "1", "-Tl", input), "tuvex.out")
   l$seconds <- r$seconds + l$seconds
   l$kb <- max(r$kb, l$kb)
   c(l, list(rerun = TRUE))
