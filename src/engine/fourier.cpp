@@ -846,13 +846,24 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     return ineq > 0 || *stored > 0;
 }
 
-}  // namespace
+// The shape of one elimination: R input rows of L columns, T of them to
+// eliminate, K = L - T left for the result rows.
+struct Shape {
+    int R, L, T, K, stride, nbw;
+    const int *ord;  // null in non-negative mode
+    bool nonneg() const { return ord == nullptr; }
+    // The column eliminated in iteration t, and result column c.
+    int eliminated(int t) const { return nonneg() ? t : ord[t]; }
+    int result_column(int c) const { return nonneg() ? T + c : ord[T + c]; }
+};
 
-void fourier_motzkin(const char *fname, int R, int L, int T, int store, const int *idx, const int *ord) {
-    const bool nonneg = ord == nullptr;
-    const bool all_pairs = (option & OPT_c) != 0;
-    const bool choice = (option & OPT_o) != 0;
+// The counts of a partitioned list: positives, zeros, negatives.
+struct Signs {
+    int np, nz, nm;
+};
 
+// The log's heading and the table header.
+void start_table(const char *fname, int store, bool choice) {
     tuvex_log("\nFOURIER - MOTZKIN - ELIMINATION:\n");
     std::strcpy(hest1, " upper");
     std::strcpy(hest2, " bound");
@@ -867,8 +878,10 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         oestr1[0] = oestr2[0] = oestr3[0] = oestr4[0] = '\0';
     }
     print_table_header();
+}
 
-    // The input as its transpose: row c of ar2 holds column c of all rows.
+// The input as its transpose: row c of ar2 holds column c of all rows.
+void transpose_input(int R, int L) {
     const int rl = checked_count(int64_t(R) * L);
     ar2 = RATallo(ar2, nel_ar2, checked_count(2 * int64_t(rl)));
     nel_ar2 = 2 * rl;
@@ -880,24 +893,20 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         for (int j = rl; j < 2 * rl; j++) RAT_assign(&ar2[j], &RAT_const[0]);
     ar2 = RATallo(ar2, 2 * rl, rl);
     nel_ar2 = rl;
+}
 
-    const int K = L - T;
-    if (K > 50000) msg("rowl too big or FIRST_SYS_EL too small", "", 0);
-    // In long arithmetic a column to eliminate only decides signs and the
-    // weights of a combination, which a positive multiple leaves alone: made
-    // integral, its inner products need no common denominators.
-    if (mp_state == 1)
-        for (int t = 0; t < T; t++) L_RAT_row_integral(ar2 + static_cast<ptrdiff_t>(nonneg ? t : ord[t]) * R, R);
-
-    // Working rows: slot 0 the value in the current column, then R multipliers.
-    const int stride = R + 1;
+// Working rows: slot 0 the value in the current column, then R multipliers;
+// row i starts as the unit vector e_i with index set {i}. Sets blocks and
+// returns the bit words per set.
+int start_working_rows(const Shape &a) {
+    const int R = a.R;
     long long slots = static_cast<long long>(R + 1) * R + 50000;
     if (slots > INT_MAX - 200000) msg("allocation of new space failed", "", 0);
     ar3 = RATallo(ar3, nel_ar3, 0);
     nel_ar3 = static_cast<int>(slots);
     ar3 = RATallo(nullptr, 0, nel_ar3);
     ineq = R;
-    const int nbits = nonneg ? (points > R + T ? points : R + T) : R;
+    const int nbits = a.nonneg() ? (points > R + a.T ? points : R + a.T) : R;
     blocks = nbits / 32 + 2;
     const int nbw = blocks - 1;
     union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
@@ -905,156 +914,151 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         uint32_t *m;
         allo_list(i, &m, blocks);
         list_el *el = tuvex_list[i];
-        el->row = ar3 + K + static_cast<ptrdiff_t>(i) * stride;
+        el->row = ar3 + a.K + static_cast<ptrdiff_t>(i) * a.stride;
         el->aux = nullptr;
         RAT_assign(&el->row[1 + i], &RAT_const[1]);
         std::memset(m, 0, sizeof(uint32_t) * static_cast<size_t>(blocks));
         m[0] = 1;
         domark(m + 1, i);
     }
+    return nbw;
+}
 
-    std::unique_ptr<Workers> team;  // made at the first step that uses it
-    int k = 1, most = 0, stored = 0, last_fresh = R;
-    totalineq = 0;
-    for (itr = T; itr > 0; itr--) {
-        check_interrupt();
-        const int t = T - itr;
-        elimination_progress(t + 1, T, ineq);
-        long long pairs = 0;
-        bool chose = choice && nonneg && mp_state != 1 &&
-                     choose_column(t, T, R, K, k, nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        const int c = nonneg ? t : ord[t];
-        const RAT *col = ar2 + static_cast<ptrdiff_t>(c) * R;
-        for (int r = 0; r < ineq; r++) {
-            list_el *el = tuvex_list[r];
-            inner(col, el->row + 1, el->mark, R, &el->row[0]);
-        }
-        RAT *wp = ineq > 0 ? tuvex_list[ineq - 1]->row + stride : ar3 + K;
-
-        // Stable partition of the list: positives, zeros, negatives.
-        if (order_buf.size() < static_cast<size_t>(ineq) + 1) order_buf.resize(static_cast<size_t>(ineq) + 1);
-        int np = 0, nz = 0, nm = 0;
-        for (int r = 0; r < ineq; r++) {
-            int s = sign(tuvex_list[r]->row[0]);
-            np += s > 0, nz += s == 0;
-        }
-        nm = ineq - np - nz;
-        for (int r = 0, ip = 0, iz = np, im = np + nz; r < ineq; r++) {
-            list_el *el = tuvex_list[r];
-            int s = sign(el->row[0]);
-            order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
-        }
-        std::copy_n(order_buf.data(), ineq, tuvex_list);  // the list may be null when ineq is 0
-
-        if (np > 0 && (nonneg || nm > 0)) k++;
-        long long h = chose ? ineq + pairs
-                            : (nonneg ? np : 0) + nz + static_cast<long long>(np) * nm;
-        tuvex_log("|%6i |%11lld ", itr, h);
-
-        for (int r = 0; r < ineq; r++)
-            if (r < np || r >= np + nz) scale_by_value(tuvex_list[r]->row, tuvex_list[r]->mark, R);
-
-        // Pairs of a positive and a negative row; the index-set tests keep
-        // only combinations whose sets are minimal.
-        const int words = (nbw + 1) / 2;
-        pack(pos_sets, 0, np, words, nbw);
-        pack(zero_sets, np, np + nz, words, nbw);
-        pack(neg_sets, np + nz, ineq, words, nbw);
-        // Steps with few pairs stay on this thread: a team would not pay.
-        Workers *helpers = nullptr;
-        if (elimination_threads > 1 && !all_pairs && static_cast<long long>(np) * nm >= team_min_pairs) {
-            if (!team) team.reset(new Workers(elimination_threads));
-            helpers = team.get();
-        }
-        const int fresh = combine(np, nz, k, all_pairs, nbw, helpers);
-
-        // The new rows: sums of their parents' multipliers, after the last row.
-        for (int e = 0; e < fresh; e++) {
-            list_el *el = tuvex_list[ineq + e];
-            while (ar3 + nel_ar3 - wp < stride + 1) reallocate(ineq + fresh, &wp);
-            RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
-            if (mp_state == 1) {
-                // The combination reads integral rows; a row scaled in 32 bits
-                // before a switch to long numbers in this iteration is not yet.
-                L_RAT_row_integral(positive, R + 1);
-                L_RAT_row_integral(negative, R + 1);
-                L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
-            } else {
-                add_rows(positive + 1, negative + 1, wp + 1, R);
-            }
-            el->row = wp;
-            el->aux = nullptr;
-            wp += stride;
-        }
-
-        // Compaction to the start of the row area; list order becomes storage order.
-        const int sign_element = points - itr;
-        const bool mark_positives = nonneg && np > 0 && nm > 0;
-        RAT *dst = ar3 + K;
-        size_t placed = 0;
-        auto keep = [&](list_el *el, bool positive) {
-            move_row(el->row, dst, R);
-            el->row = dst;
-            el->aux = nullptr;
-            dst += stride;
-            if (positive && mark_positives) domark(el->mark + 1, sign_element);
-            order_buf[placed++] = el;
-        };
-        if (order_buf.size() < static_cast<size_t>(ineq + fresh) + 1)
-            order_buf.resize(static_cast<size_t>(ineq + fresh) + 1);
-        if (nonneg) {
-            int p = 0, z = np;
-            while (p < np || z < np + nz) {
-                bool take_p = z == np + nz || (p < np && tuvex_list[p]->row < tuvex_list[z]->row);
-                if (take_p) keep(tuvex_list[p++], true);
-                else keep(tuvex_list[z++], false);
-            }
-        } else {
-            for (int z = np; z < np + nz; z++) keep(tuvex_list[z], false);
-        }
-        const int survivors = static_cast<int>(placed);
-        for (int e = 0; e < fresh; e++) {
-            list_el *el = tuvex_list[ineq + e];
-            RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
-            el->row = dst;
-            dst += stride;
-            order_buf[placed++] = el;
-        }
-        // The dropped rows and the scratch element follow; nothing relies on them.
-        if (!nonneg)
-            for (int r = 0; r < np; r++) order_buf[placed++] = tuvex_list[r];
-        for (int r = np + nz; r < ineq; r++) order_buf[placed++] = tuvex_list[r];
-        order_buf[placed++] = tuvex_list[ineq + fresh];
-        std::memcpy(tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
-        ineq = survivors + fresh;
-        last_fresh = fresh;
-
-        int nonzeros = 0, maxbits = 0;
-        for (int r = 0; r < ineq; r++) {
-            const RAT *y = tuvex_list[r]->row + 1;
-            for_support(tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
-        }
-        double ratio = ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(stride) * ineq) : 0.0;
-        tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, mp_state == 1 ? 'y' : 'n', ratio,
-                  static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
-        if (choice && mp_state != 1) tuvex_log("%7i |\n", stored);
-        else tuvex_log("\n");
-        if (ineq > most) most = ineq;
-        totalineq += ineq;
+// Slot 0 of every row = its value in column col.
+void column_values(const RAT *col, int R) {
+    for (int r = 0; r < ineq; r++) {
+        list_el *el = tuvex_list[r];
+        inner(col, el->row + 1, el->mark, R, &el->row[0]);
     }
-    end_progress();
-    tuvex_log("\n");
+}
 
-    // Result rows: block i of K slots holds row i's values in the result
-    // columns. When a block is wider than a working row, the rows first move
-    // to a fresh array one block further on, so no block overwrites a row
-    // still to be read.
+// Stable partition of the list: positives, zeros, negatives.
+Signs partition_by_sign() {
+    if (order_buf.size() < static_cast<size_t>(ineq) + 1) order_buf.resize(static_cast<size_t>(ineq) + 1);
+    int np = 0, nz = 0;
+    for (int r = 0; r < ineq; r++) {
+        int s = sign(tuvex_list[r]->row[0]);
+        np += s > 0, nz += s == 0;
+    }
+    for (int r = 0, ip = 0, iz = np, im = np + nz; r < ineq; r++) {
+        list_el *el = tuvex_list[r];
+        int s = sign(el->row[0]);
+        order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
+    }
+    std::copy_n(order_buf.data(), ineq, tuvex_list);  // the list may be null when ineq is 0
+    return {np, nz, ineq - np - nz};
+}
+
+// Every positive and negative row scaled to value +1 or -1.
+void scale_rows(const Signs &g, int R) {
+    for (int r = 0; r < ineq; r++)
+        if (r < g.np || r >= g.np + g.nz) scale_by_value(tuvex_list[r]->row, tuvex_list[r]->mark, R);
+}
+
+// The index sets of the three groups, packed for the pair tests.
+void pack_groups(const Signs &g, int nbw) {
+    const int words = (nbw + 1) / 2;
+    pack(pos_sets, 0, g.np, words, nbw);
+    pack(zero_sets, g.np, g.np + g.nz, words, nbw);
+    pack(neg_sets, g.np + g.nz, ineq, words, nbw);
+}
+
+// The new rows: sums of their parents' multipliers, written from wp on.
+void make_new_rows(int fresh, RAT *wp, const Shape &a) {
+    const int R = a.R;
+    for (int e = 0; e < fresh; e++) {
+        list_el *el = tuvex_list[ineq + e];
+        while (ar3 + nel_ar3 - wp < a.stride + 1) reallocate(ineq + fresh, &wp);
+        RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
+        if (mp_state == 1) {
+            // The combination reads integral rows; a row scaled in 32 bits
+            // before a switch to long numbers in this iteration is not yet.
+            L_RAT_row_integral(positive, R + 1);
+            L_RAT_row_integral(negative, R + 1);
+            L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
+        } else {
+            add_rows(positive + 1, negative + 1, wp + 1, R);
+        }
+        el->row = wp;
+        el->aux = nullptr;
+        wp += a.stride;
+    }
+}
+
+// Compaction to the start of the row area, list order becoming storage
+// order: the rows that survive (the zero rows, in non-negative mode merged
+// with the positives in storage order), then the new rows, made primitive.
+// ineq becomes their number.
+void compact(const Signs &g, int fresh, const Shape &a) {
+    const int R = a.R, np = g.np, nz = g.nz;
+    const bool nonneg = a.nonneg();
+    const int sign_element = points - itr;
+    const bool mark_positives = nonneg && np > 0 && g.nm > 0;
+    RAT *dst = ar3 + a.K;
+    size_t placed = 0;
+    auto keep = [&](list_el *el, bool positive) {
+        move_row(el->row, dst, R);
+        el->row = dst;
+        el->aux = nullptr;
+        dst += a.stride;
+        if (positive && mark_positives) domark(el->mark + 1, sign_element);
+        order_buf[placed++] = el;
+    };
+    if (order_buf.size() < static_cast<size_t>(ineq + fresh) + 1)
+        order_buf.resize(static_cast<size_t>(ineq + fresh) + 1);
+    if (nonneg) {
+        int p = 0, z = np;
+        while (p < np || z < np + nz) {
+            bool take_p = z == np + nz || (p < np && tuvex_list[p]->row < tuvex_list[z]->row);
+            if (take_p) keep(tuvex_list[p++], true);
+            else keep(tuvex_list[z++], false);
+        }
+    } else {
+        for (int z = np; z < np + nz; z++) keep(tuvex_list[z], false);
+    }
+    const int survivors = static_cast<int>(placed);
+    for (int e = 0; e < fresh; e++) {
+        list_el *el = tuvex_list[ineq + e];
+        RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
+        el->row = dst;
+        dst += a.stride;
+        order_buf[placed++] = el;
+    }
+    // The dropped rows and the scratch element follow; nothing relies on them.
+    if (!nonneg)
+        for (int r = 0; r < np; r++) order_buf[placed++] = tuvex_list[r];
+    for (int r = np + nz; r < ineq; r++) order_buf[placed++] = tuvex_list[r];
+    order_buf[placed++] = tuvex_list[ineq + fresh];
+    std::memcpy(tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
+    ineq = survivors + fresh;
+}
+
+// The rest of the iteration's table line: rows, multiplier sizes, memory, time.
+void log_statistics(int R, bool choice, int stored) {
+    int nonzeros = 0, maxbits = 0;
+    for (int r = 0; r < ineq; r++) {
+        const RAT *y = tuvex_list[r]->row + 1;
+        for_support(tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
+    }
+    double ratio = ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * ineq) : 0.0;
+    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, mp_state == 1 ? 'y' : 'n', ratio,
+              static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
+    if (choice && mp_state != 1) tuvex_log("%7i |\n", stored);
+    else tuvex_log("\n");
+}
+
+// Result rows: block i of K slots holds row i's values in the result
+// columns, scaled to right-hand side +-1 (or primitive when it is 0). When a
+// block is wider than a working row, the rows first move to a fresh array
+// one block further on, so no block overwrites a row still to be read.
+void result_rows(const Shape &a) {
+    const int R = a.R, K = a.K;
     if (R + 1 < K) {
         const int n = checked_count((int64_t(ineq) + 1) * K);
         RAT *moved = RATallo(nullptr, 0, n);
         for (int i = ineq - 1; i >= 0; i--) {
             RAT *src = tuvex_list[i]->row, *to = moved + static_cast<ptrdiff_t>(i + 1) * K;
-            for (int s = 0; s < stride; s++) copy_slot(&to[s], &src[s]);
+            for (int s = 0; s < a.stride; s++) copy_slot(&to[s], &src[s]);
             tuvex_list[i]->row = to;
         }
         ar3 = RATallo(ar3, nel_ar3, 0);
@@ -1064,18 +1068,18 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     for (int i = 0; i < ineq; i++) {
         list_el *el = tuvex_list[i];
         RAT *out = ar3 + static_cast<ptrdiff_t>(i) * K;
-        for (int c = 0; c < K; c++) {
-            int column = nonneg ? T + c : ord[T + c];
-            inner(ar2 + static_cast<ptrdiff_t>(column) * R, el->row + 1, el->mark, R, &out[c]);
-        }
+        for (int c = 0; c < K; c++)
+            inner(ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c]);
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
         if (mp_state == 1) L_RAT_row_integral(out, K);
         RAT_row_prim(out, out, &out[K - 1], K);
     }
+}
 
-    // Trivial rows 0 <= b: dropped, or the system is inconsistent.
+// Trivial rows 0 <= b: dropped, or the system is inconsistent.
+void drop_trivial_rows(int K) {
     for (int i = 0; i < ineq;) {
         const RAT *row = tuvex_list[i]->row;
         bool trivial = true;
@@ -1088,15 +1092,78 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         rmlistel(blocks, i, ineq - 1, 1, K);
         ineq--;
     }
+}
 
-    tuvex_log("sum of inequalities over all iterations : %6i\n", totalineq);
-    tuvex_log("maximal number of inequalities          : %6i\n\n", most);
-
+// The equations of Gaussian elimination, in ar4, follow the result rows.
+void attach_equations() {
     for (int j = 0; j < equa; j++) {
         uint32_t *m;
         allo_list(ineq + j, &m, blocks);
         tuvex_list[ineq + j]->row = ar4 + static_cast<ptrdiff_t>(j) * (dim + 1);
     }
+}
+
+}  // namespace
+
+void fourier_motzkin(const char *fname, int R, int L, int T, int store, const int *idx, const int *ord) {
+    const bool nonneg = ord == nullptr;
+    const bool all_pairs = (option & OPT_c) != 0;
+    const bool choice = (option & OPT_o) != 0;
+    start_table(fname, store, choice);
+    transpose_input(R, L);
+    Shape a{R, L, T, L - T, R + 1, 0, ord};
+    if (a.K > 50000) msg("rowl too big or FIRST_SYS_EL too small", "", 0);
+    // In long arithmetic a column to eliminate only decides signs and the
+    // weights of a combination, which a positive multiple leaves alone: made
+    // integral, its inner products need no common denominators.
+    if (mp_state == 1)
+        for (int t = 0; t < T; t++) L_RAT_row_integral(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+    a.nbw = start_working_rows(a);
+
+    std::unique_ptr<Workers> team;  // made at the first step that uses it
+    int k = 1, most = 0, stored = 0, last_fresh = R;
+    totalineq = 0;
+    for (itr = T; itr > 0; itr--) {
+        check_interrupt();
+        const int t = T - itr;
+        elimination_progress(t + 1, T, ineq);
+        long long pairs = 0;
+        bool chose = choice && nonneg && mp_state != 1 &&
+                     choose_column(t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
+        column_values(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+        RAT *wp = ineq > 0 ? tuvex_list[ineq - 1]->row + a.stride : ar3 + a.K;
+        const Signs g = partition_by_sign();
+        if (g.np > 0 && (nonneg || g.nm > 0)) k++;
+        long long h = chose ? ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
+        tuvex_log("|%6i |%11lld ", itr, h);
+        scale_rows(g, R);
+
+        // Pairs of a positive and a negative row; the index-set tests keep
+        // only combinations whose sets are minimal. Steps with few pairs stay
+        // on this thread: a team would not pay.
+        pack_groups(g, a.nbw);
+        Workers *helpers = nullptr;
+        if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
+            if (!team) team.reset(new Workers(elimination_threads));
+            helpers = team.get();
+        }
+        const int fresh = combine(g.np, g.nz, k, all_pairs, a.nbw, helpers);
+        make_new_rows(fresh, wp, a);
+        compact(g, fresh, a);
+        last_fresh = fresh;
+
+        log_statistics(R, choice, stored);
+        if (ineq > most) most = ineq;
+        totalineq += ineq;
+    }
+    end_progress();
+    tuvex_log("\n");
+
+    result_rows(a);
+    drop_trivial_rows(a.K);
+    tuvex_log("sum of inequalities over all iterations : %6i\n", totalineq);
+    tuvex_log("maximal number of inequalities          : %6i\n\n", most);
+    attach_equations();
 }
 
 }  // namespace tuvex
