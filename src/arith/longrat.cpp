@@ -36,6 +36,16 @@ Value_pool &pool() {
     return *p;
 }
 
+// The pool with its scratch integers ready.
+Value_pool &scratch_pool() {
+    Value_pool &p = pool();
+    if (!p.scratch_ready) {
+        mpz_inits(p.num, p.den, p.term, p.tden, p.g, nullptr);
+        p.scratch_ready = true;
+    }
+    return p;
+}
+
 uint32_t acquire_handle() {
     Value_pool &p = pool();
     if (!p.free_handles.empty()) {
@@ -279,11 +289,7 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
 }
 
 void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n, RAT *out, int R) {
-    Value_pool &pl = pool();
-    if (!pl.scratch_ready) {
-        mpz_inits(pl.num, pl.den, pl.term, pl.tden, pl.g, nullptr);
-        pl.scratch_ready = true;
-    }
+    Value_pool &pl = scratch_pool();
     mpz_ptr wp = pl.term, wn = pl.tden, g = pl.g;
     mpz_abs(wp, mpq_numref(long_value(vn)));  // the weight of p is |vn|, that of n is vp
     mpz_set(wn, mpq_numref(long_value(vp)));
@@ -348,11 +354,7 @@ void L_RAT_row_integral(RAT *row, int n) {
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch) {
     // Sum over the common denominator D: num = sum of p_k * D / d_k, where
     // p_k / d_k is the k-th product (not reduced); one canonicalisation.
-    Value_pool &p = pool();
-    if (!p.scratch_ready) {
-        mpz_inits(p.num, p.den, p.term, p.tden, p.g, nullptr);
-        p.scratch_ready = true;
-    }
+    Value_pool &p = scratch_pool();
     mpz_ptr num = p.num, den = p.den, term = p.term, tden = p.tden, g = p.g;
     mpz_set_ui(num, 0);
     mpz_set_ui(den, 1);
