@@ -303,13 +303,15 @@ int main(int argc, char **argv) {
         std::fputs(help_text, stderr);
         return 1;
     }
-    // Automatic precision: numbers of any size, long arithmetic on the first overflow.
-    tuvex::auto_precision = true;
+    // The state of the one call the tool runs. Automatic precision: numbers
+    // of any size, long arithmetic on the first overflow.
+    tuvex::Call_state cs;
+    cs.auto_precision = true;
     tuvex::install_gmp_allocators();
     tuvex::out_sink = to_stderr;
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
-    tuvex::drop_interior_points = !all_points;
+    cs.drop_interior_points = !all_points;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two
     // equal names the validity driver sees one file and an empty second name.
@@ -323,8 +325,8 @@ int main(int argc, char **argv) {
     for (std::string &a : args) vec.push_back(&a[0]);
     vec.push_back(nullptr);
     try {
-        if (valid) tuvex::validmain(count, vec.data());
-        else tuvex::tuvexmain(count, vec.data());
+        if (valid) tuvex::validmain(cs, count, vec.data());
+        else tuvex::tuvexmain(cs, count, vec.data());
     } catch (const std::bad_alloc &) {
         tuvex::end_progress();
         std::fprintf(stderr, "tuvex: allocation of new space failed\n");
@@ -334,7 +336,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tuvex: %s\n", e.what());
         return 1;
     }
-    print_result(tuvex::IEQPOI, tuvex::dim);
+    print_result(cs.IEQPOI, cs.dim);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tuvex: the result could not be written to standard output\n");
         return 1;

@@ -1,7 +1,6 @@
-// The per-call state every part of the engine reads: the option bits of the
+// The part of the per-call state every floor reads: the option bits of the
 // call, the counts of the current system or point set, and the precision
-// policy. The doors set them through the drivers (entry/state.h) at the
-// start of every call.
+// policy.
 #pragma once
 
 #include <cstdint>
@@ -28,29 +27,36 @@ enum : uint32_t {
     OPT_R = 0x10000,
 };
 
-extern uint32_t option;           // option bits of the call
-extern uint32_t allowed_options;  // mask the option bits must fit
+// The counts and option bits of one call, the ground part of the call's
+// state (the whole of it is assembled by the door, entry/call.h). Every
+// function that reads them takes this part, or a part built on it, as a
+// parameter; a call starts with a fresh object and nothing survives it.
+struct Call_counts {
+    uint32_t option = 0;           // option bits of the call
+    uint32_t allowed_options = 0;  // mask the option bits must fit
 
-extern int dim;     // variables or coordinates of the current system; kept until the reader sets it
-extern int ineq;    // inequalities of the current system
-extern int equa;    // equations of the current system
-extern int points;  // points (or rows) of the current input
-extern int conv;    // conv-points
-extern int cone;    // cone-points
+    int dim = 0;     // variables or coordinates of the current system
+    int ineq = 0;    // inequalities of the current system
+    int equa = 0;    // equations of the current system
+    int points = 0;  // points (or rows) of the current input
+    int conv = 0;    // conv-points
+    int cone = 0;    // cone-points
 
-// Facet enumeration drops the conv-points that cannot be vertices before it
-// builds the tableau (same results, far fewer columns). Set by the door
-// before it runs a driver: on in the command-line tool and the R door, off
-// in the file interface, so that its log stays as it always was.
-extern bool drop_interior_points;
-// Precision policy of the call, set by the door before it runs a driver.
-// false (the file interface): 32-bit numbers, and an overflow ends the call
-// unless option l asks for long numbers. true (the package's own R door and
-// the command-line tool): an overflow switches to long numbers, numbers of
-// any size are read, and l means long numbers from the start in every mode.
-extern bool auto_precision;
-// Dimension of the first file read in the call, -1 before.
-extern int input_dimension;
+    // Facet enumeration drops the conv-points that cannot be vertices before
+    // it builds the tableau (same results, far fewer columns). Set by the
+    // door before it runs a driver: on in the command-line tool and the R
+    // door, off in the file interface, so that its log stays as it always was.
+    bool drop_interior_points = false;
+    // Precision policy of the call, set by the door before it runs a driver.
+    // false (the file interface): 32-bit numbers, and an overflow ends the
+    // call unless option l asks for long numbers. true (the package's own R
+    // door and the command-line tool): an overflow switches to long numbers,
+    // numbers of any size are read, and l means long numbers from the start
+    // in every mode.
+    bool auto_precision = false;
+    // Dimension of the first file read in the call, -1 before.
+    int input_dimension = -1;
+};
 
 // True when the name ends in the four characters of suffix (".poi" or ".ieq").
 bool has_suffix(const char *name, const char *suffix);

@@ -121,23 +121,80 @@ void apex_rows(int d, std::vector<RAT> &rows) {
 // Sets every slot of ar3 outside the rows of list elements 0 .. n-1 (len
 // slots each) to zero, so that the return to 32 bits depends on the result
 // rows alone, not on the multipliers left from the elimination.
-void clear_scratch_of_ar3(int n, int len) {
-    std::vector<char> keep(static_cast<size_t>(nel_ar3), 0);
+void clear_scratch_of_ar3(Engine_state &cs, int n, int len) {
+    std::vector<char> keep(static_cast<size_t>(cs.nel_ar3), 0);
     for (int i = 0; i < n; i++) {
-        ptrdiff_t at = tuvex_list[i]->row - ar3;
-        if (at >= 0 && at + len <= nel_ar3) std::fill(keep.begin() + at, keep.begin() + at + len, 1);
+        ptrdiff_t at = cs.tuvex_list[i]->row - cs.ar3;
+        if (at >= 0 && at + len <= cs.nel_ar3) std::fill(keep.begin() + at, keep.begin() + at + len, 1);
     }
-    for (int s = 0; s < nel_ar3; s++)
-        if (!keep[s]) RAT_assign(&ar3[s], &RAT_const[0]);
+    for (int s = 0; s < cs.nel_ar3; s++)
+        if (!keep[s]) RAT_assign(&cs.ar3[s], &RAT_const[0]);
 }
 
-// Leaves the engine state empty: row list, work arrays, long values.
+// Leaves the arithmetic as a conversion found it: no long values, 32 bits.
 void release_engine() {
-    release_list();
     initialize();
-    set_I_functions();
-    mp_state = -1;
     total_size = 0;
+}
+
+// The conversion of testTuvex on the engine state cs of the cone.
+bool cone_rows(Engine_state &cs, const RAT *rays, int n, int d, std::vector<RAT> &rows) {
+    // The rays as cone-points: d coordinates, then the marker 0/1.
+    std::vector<RAT> pts(static_cast<size_t>(n) * (d + 1), RAT{0, 1});
+    for (int j = 0; j < n; j++)
+        std::copy(rays + static_cast<size_t>(j) * d, rays + static_cast<size_t>(j + 1) * d,
+                  pts.begin() + static_cast<ptrdiff_t>(j) * (d + 1));
+    cs.points = n;
+    cs.dim = d;
+    cs.ineq = cs.equa = 0;
+    int width = 0;
+    int *idx = nullptr;
+    gentableau(cs, pts.data(), 1, &width, &idx);
+
+    // The first d tableau rows (the marker row would read 0 = 1) are the
+    // equations; everything from here on runs in long arithmetic.
+    cs.ineq = d;
+    int nrows = d, e = 0;
+    switch_to_long();
+    gauss(cs, 1, d + n + 1, d + 1, d, cs.ineq, &nrows, &e, idx);
+    int first = 0;
+    while (idx[first] < 0) first++;
+    const int *vars = idx + first;  // variable of each result column, then those of the equations
+    int K = d - e + 1;              // result row: the d - e remaining coordinates and the right-hand side
+    if (d - e > 0) fourier_motzkin(cs, "TestIT", d - e, n + 1, n - d + e, 1, idx + first, nullptr);
+    else cs.ineq = 0;
+
+    if (mp_state == 1) {
+        cs.ar2 = RATallo(cs.ar2, cs.nel_ar2, 0);
+        cs.nel_ar2 = 0;
+        clear_scratch_of_ar3(cs, cs.ineq, K);
+        return_from_mp();
+    }
+    if (mp_state == 1) return false;
+    if (cs.ineq > 0) sort(cs, integer_rows(cs, K, 0, cs.ineq), K, 0, cs.ineq);
+
+    int facets = cs.ineq;
+    rows.assign(static_cast<size_t>(facets + 2 * e) * (d + 1), RAT{0, 1});
+    for (int i = 0; i < facets; i++) {
+        const RAT *row = cs.tuvex_list[i]->row;
+        RAT *full = &rows[static_cast<size_t>(i) * (d + 1)];
+        for (int c = 0; c + 1 < K; c++) full[vars[c]] = row[c];
+        full[d] = row[K - 1];
+    }
+    if (e > 0) {
+        listptoar(cs, cs.ar4, e, d + 1, 0);
+        sort(cs, integer_rows(cs, d + 1, 0, e), d + 1, 0, e);
+        for (int i = 0; i < e; i++) {
+            const RAT *row = cs.tuvex_list[i]->row;
+            RAT *plus = &rows[static_cast<size_t>(facets + 2 * i) * (d + 1)];
+            RAT *minus = plus + (d + 1);
+            for (int t = 0; t <= d; t++) {
+                plus[t] = row[t];
+                minus[t] = {-row[t].num, row[t].den};
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -150,68 +207,14 @@ bool testTuvex(const RAT *rays, int n, int d, std::vector<RAT> &rows) {
     }
     init_total_time();
     initialize();
-    set_I_functions();
-    mp_state = -1;
-    // The rays as cone-points: d coordinates, then the marker 0/1.
-    std::vector<RAT> pts(static_cast<size_t>(n) * (d + 1), RAT{0, 1});
-    for (int j = 0; j < n; j++)
-        std::copy(rays + static_cast<size_t>(j) * d, rays + static_cast<size_t>(j + 1) * d,
-                  pts.begin() + static_cast<ptrdiff_t>(j) * (d + 1));
-    points = n;
-    dim = d;
-    ineq = equa = 0;
-    int width = 0;
-    int *idx = nullptr;
-    gentableau(pts.data(), 1, &width, &idx);
-
-    // The first d tableau rows (the marker row would read 0 = 1) are the
-    // equations; everything from here on runs in long arithmetic.
-    ineq = d;
-    int nrows = d, e = 0;
-    switch_to_long();
-    gauss(1, d + n + 1, d + 1, d, ineq, &nrows, &e, idx);
-    int first = 0;
-    while (idx[first] < 0) first++;
-    const int *vars = idx + first;  // variable of each result column, then those of the equations
-    int K = d - e + 1;              // result row: the d - e remaining coordinates and the right-hand side
-    if (d - e > 0) fourier_motzkin("TestIT", d - e, n + 1, n - d + e, 1, idx + first, nullptr);
-    else ineq = 0;
-
-    if (mp_state == 1) {
-        ar2 = RATallo(ar2, nel_ar2, 0);
-        nel_ar2 = 0;
-        clear_scratch_of_ar3(ineq, K);
-        return_from_mp();
-    }
-    if (mp_state == 1) {
-        release_engine();
-        return false;
-    }
-    if (ineq > 0) sort(integer_rows(K, 0, ineq), K, 0, ineq);
-
-    int facets = ineq;
-    rows.assign(static_cast<size_t>(facets + 2 * e) * (d + 1), RAT{0, 1});
-    for (int i = 0; i < facets; i++) {
-        const RAT *row = tuvex_list[i]->row;
-        RAT *full = &rows[static_cast<size_t>(i) * (d + 1)];
-        for (int c = 0; c + 1 < K; c++) full[vars[c]] = row[c];
-        full[d] = row[K - 1];
-    }
-    if (e > 0) {
-        listptoar(ar4, e, d + 1, 0);
-        sort(integer_rows(d + 1, 0, e), d + 1, 0, e);
-        for (int i = 0; i < e; i++) {
-            const RAT *row = tuvex_list[i]->row;
-            RAT *plus = &rows[static_cast<size_t>(facets + 2 * i) * (d + 1)];
-            RAT *minus = plus + (d + 1);
-            for (int t = 0; t <= d; t++) {
-                plus[t] = row[t];
-                minus[t] = {-row[t].num, row[t].den};
-            }
-        }
+    bool fits;
+    {
+        // Each cone is converted on an engine state of its own, released with it.
+        Engine_state cs;
+        fits = cone_rows(cs, rays, n, d, rows);
     }
     release_engine();
-    return true;
+    return fits;
 }
 
 void coneReduction(const RAT *generators, const int genShape[2], const RAT *queries, const int queryShape[2],

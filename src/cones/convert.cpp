@@ -8,8 +8,6 @@
 
 namespace tuvex {
 
-int precision = 1000;
-
 int loRound(double x) { return static_cast<int>(std::round(x)); }
 
 namespace {

@@ -9,8 +9,9 @@
 namespace tuvex {
 
 // Scale at which doubles and integers become rationals: x becomes
-// round(precision * x) / precision, reduced.
-extern int precision;
+// round(precision * x) / precision, reduced. A constant of the conversions:
+// no call changes it.
+constexpr int precision = 1000;
 
 // x rounded to the nearest integer, halves away from zero.
 int loRound(double x);

@@ -132,34 +132,33 @@ std::vector<int> plus_one(std::vector<int> v) {
 // Classifies and puts the result list in IEQPOI: the 1-based query rows in no
 // cone, the 1-based first cone of every other row, the numerator and the
 // denominator matrices of every cone's inequalities.
-void reduce_cones(const std::vector<RAT> &gen, int n1, int d, const std::vector<RAT> &qry, int m, int dq,
+void reduce_cones(Result_state &cs, const std::vector<RAT> &gen, int n1, int d, const std::vector<RAT> &qry, int m, int dq,
                   const std::vector<int> &lab) {
     int gshape[2] = {n1, d}, qshape[2] = {m, dq};
     Cone_reduction r;
     coneReduction(gen.data(), gshape, qry.data(), qshape, lab.data(), r);
-    IEQPOI = Value::list(4);
-    IEQPOI.items[0] = Value::integer_vector(plus_one(r.out_index));
-    IEQPOI.items[1] = Value::integer_vector(plus_one(r.in_cone));
-    IEQPOI.items[2] = std::move(r.num_list);
-    IEQPOI.items[3] = std::move(r.den_list);
+    cs.IEQPOI = Value::list(4);
+    cs.IEQPOI.items[0] = Value::integer_vector(plus_one(r.out_index));
+    cs.IEQPOI.items[1] = Value::integer_vector(plus_one(r.in_cone));
+    cs.IEQPOI.items[2] = std::move(r.num_list);
+    cs.IEQPOI.items[3] = std::move(r.den_list);
 }
 
 }  // namespace
 
 }  // namespace tuvex
 
-using tuvex::failed_call;
 
 extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels) {
     tuvex::Matrix_arg g = tuvex::matrix_arg(generators, "generators");
     tuvex::Matrix_arg q = tuvex::matrix_arg(queries, "queries");
     tuvex::Label_arg l = tuvex::label_arg(labels);
-    if (failed_call([&] {
-            std::vector<tuvex::RAT> gen = tuvex::rationals(g), qry = tuvex::rationals(q);
-            tuvex::reduce_cones(gen, g.rows, g.cols, qry, q.rows, q.cols, tuvex::labels(l, g.rows));
-        }))
-        tuvex::raise_failure();
-    return tuvex::result_sexp();
+    tuvex::Call_outcome done = tuvex::run_call([&](tuvex::Call_state &cs) {
+        std::vector<tuvex::RAT> gen = tuvex::rationals(g), qry = tuvex::rationals(q);
+        tuvex::reduce_cones(cs, gen, g.rows, g.cols, qry, q.rows, q.cols, tuvex::labels(l, g.rows));
+    });
+    if (done.failed) tuvex::raise_failure();
+    return tuvex::to_sexp(done.result);
 }
 
 extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
@@ -169,12 +168,12 @@ extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP que
     tuvex::Matrix_arg qn = tuvex::matrix_arg(queryNum, "query numerators");
     tuvex::Matrix_arg qd = tuvex::matrix_arg(queryDen, "query denominators");
     tuvex::Label_arg l = tuvex::label_arg(labels);
-    if (failed_call([&] {
-            std::vector<tuvex::RAT> gen = tuvex::fractions(gn, gd), qry = tuvex::fractions(qn, qd);
-            tuvex::reduce_cones(gen, gd.rows, gd.cols, qry, qd.rows, qd.cols, tuvex::labels(l, gd.rows));
-        }))
-        tuvex::raise_failure();
-    return tuvex::result_sexp();
+    tuvex::Call_outcome done = tuvex::run_call([&](tuvex::Call_state &cs) {
+        std::vector<tuvex::RAT> gen = tuvex::fractions(gn, gd), qry = tuvex::fractions(qn, qd);
+        tuvex::reduce_cones(cs, gen, gd.rows, gd.cols, qry, qd.rows, qd.cols, tuvex::labels(l, gd.rows));
+    });
+    if (done.failed) tuvex::raise_failure();
+    return tuvex::to_sexp(done.result);
 }
 
 extern "C" SEXP getMaxINT() { return Rf_ScalarInteger(static_cast<int>(tuvex::MAXINT)); }

@@ -21,7 +21,6 @@
 
 namespace tuvex {
 
-int totalineq = 0;
 long long team_min_pairs = 1 << 15;
 
 namespace {
@@ -223,33 +222,33 @@ std::vector<uint64_t> union_buf;
 std::vector<int> pair_slots;
 
 // Packs the index sets of list rows lo .. hi-1.
-void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
+void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw) {
     sets.clear(words);
-    for (int r = lo; r < hi; r++) sets.push_marks(tuvex_list[r]->mark, nbw);
+    for (int r = lo; r < hi; r++) sets.push_marks(cs.tuvex_list[r]->mark, nbw);
 }
 
 // New row e of the `fresh` new rows (list elements ineq + e) is superseded:
 // the last new row takes its place, the scratch element moves down, e's
 // element becomes the spare after it.
-void supersede(int e, int fresh) {
-    list_el *ee = tuvex_list[ineq + e], *scratch = tuvex_list[ineq + fresh];
-    tuvex_list[ineq + e] = tuvex_list[ineq + fresh - 1];
-    tuvex_list[ineq + fresh - 1] = scratch;
-    tuvex_list[ineq + fresh] = ee;
+void supersede(Engine_state &cs, int e, int fresh) {
+    list_el *ee = cs.tuvex_list[cs.ineq + e], *scratch = cs.tuvex_list[cs.ineq + fresh];
+    cs.tuvex_list[cs.ineq + e] = cs.tuvex_list[cs.ineq + fresh - 1];
+    cs.tuvex_list[cs.ineq + fresh - 1] = scratch;
+    cs.tuvex_list[cs.ineq + fresh] = ee;
     new_sets.take_last(e);
 }
 
 // The scratch element (list element ineq + fresh) becomes the new row of
 // list rows p and n with united set u of cardinality cnt; the next element
 // becomes the scratch element.
-void accept(const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
-    list_el *accepted = tuvex_list[ineq + fresh];
+void accept(Engine_state &cs, const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
+    list_el *accepted = cs.tuvex_list[cs.ineq + fresh];
     unpack_marks(u, new_sets.w, cnt, accepted->mark, nbw);
     new_sets.push(u, cnt);
-    accepted->row = tuvex_list[p]->row;
-    accepted->aux = tuvex_list[n]->row;
+    accepted->row = cs.tuvex_list[p]->row;
+    accepted->aux = cs.tuvex_list[n]->row;
     uint32_t *scratch_marks;
-    allo_list(ineq + fresh + 1, &scratch_marks, blocks);
+    allo_list(cs, cs.ineq + fresh + 1, &scratch_marks, cs.blocks);
 }
 
 // The pairs of an iteration: positives list[0 .. np-1] with negatives
@@ -260,8 +259,8 @@ void accept(const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
 // (row = positive parent, aux = negative parent, marks = the united set);
 // returns fresh.
 template <class Count, int W>
-TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
-    const int w = W > 0 ? W : pos_sets.w, nm = ineq - np - nz, limit = all_pairs ? INT_MAX : k;
+TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
+    const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz, limit = all_pairs ? INT_MAX : k;
     uint64_t fixed[W > 0 ? W : 1];
     uint64_t *u = W > 0 ? fixed : union_buf.data();
     const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
@@ -269,7 +268,7 @@ TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
     new_sets.clear(w);
     int fresh = 0;
     uint32_t *scratch_marks;
-    allo_list(ineq, &scratch_marks, blocks);
+    allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
     for (int p = 0; p < np; p++) {
         check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
@@ -285,14 +284,14 @@ TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
                     if (ce <= cnt) {
                         rejected = subset<W>(new_sets.row(e), u, w);
                     } else if (subset<W>(u, new_sets.row(e), w)) {
-                        supersede(e, fresh--);
+                        supersede(cs, e, fresh--);
                         continue;
                     }
                     e++;
                 }
                 if (rejected) continue;
             }
-            accept(u, cnt, p, np + nz + n, fresh++, nbw);
+            accept(cs, u, cnt, p, np + nz + n, fresh++, nbw);
         }
     }
     return fresh;
@@ -372,7 +371,7 @@ TUVEX_HOT void test_pairs(long long lo, long long hi, int nm, int nz, int k, int
 // Removes the new rows at the positions in `superseded` as the loop's scan
 // would: the lowest position first, looking again at a position that the
 // last row moved into. new_ids and id_position follow the moves.
-void supersede_all(int &fresh) {
+void supersede_all(Engine_state &cs, int &fresh) {
     while (!superseded.empty()) {
         auto lowest = std::min_element(superseded.begin(), superseded.end());
         int e = *lowest;
@@ -380,7 +379,7 @@ void supersede_all(int &fresh) {
         int last = fresh - 1;
         auto moved = std::find(superseded.begin(), superseded.end(), last);
         if (last != e && moved != superseded.end()) *moved = e;
-        supersede(e, fresh--);
+        supersede(cs, e, fresh--);
         id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = -1;
         if (last != e) {
             new_ids[static_cast<size_t>(e)] = new_ids[static_cast<size_t>(last)];
@@ -417,15 +416,15 @@ TUVEX_HOT void test_part_by_width(const Block &b, int part) {
 using part_tester = void (*)(const Block &, int);
 
 template <int W>
-int combine_on_team(int np, int nz, int k, int nbw, Workers &team, part_tester test) {
-    const int w = W > 0 ? W : pos_sets.w, nm = ineq - np - nz;
+int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &team, part_tester test) {
+    const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz;
     const long long pairs = static_cast<long long>(np) * nm;
     new_sets.clear(w);
     new_ids.clear();
     id_position.clear();
     int fresh = 0;
     uint32_t *scratch_marks;
-    allo_list(ineq, &scratch_marks, blocks);
+    allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
     const int parts = 4 * team.size();
     if (block_parts.size() < static_cast<size_t>(parts)) block_parts.resize(static_cast<size_t>(parts));
     // Blocks grow while few pairs survive, so that the replay stays short.
@@ -463,13 +462,13 @@ int combine_on_team(int np, int nz, int k, int nbw, Workers &team, part_tester t
                     int e = id_position[static_cast<size_t>(start_ids[static_cast<size_t>(in.lies_in[j])])];
                     if (e >= 0) superseded.push_back(e);
                 }
-                supersede_all(fresh);
+                supersede_all(cs, fresh);
                 const int id = static_cast<int>(id_position.size());
                 id_position.push_back(fresh);
                 new_ids.push_back(id);
                 block_ids.push_back(id);
                 const int p = static_cast<int>(in.pair[i] / nm), n = static_cast<int>(in.pair[i] % nm);
-                accept(u, cnt, p, np + nz + n, fresh++, nbw);
+                accept(cs, u, cnt, p, np + nz + n, fresh++, nbw);
             }
         }
         if (survivors * 4 < target) block = std::min(block * 2, 1ll << 22);
@@ -480,11 +479,11 @@ int combine_on_team(int np, int nz, int k, int nbw, Workers &team, part_tester t
 }
 
 template <class Count>
-TUVEX_HOT int combine_by_width(int np, int nz, int k, bool all_pairs, int nbw) {
+TUVEX_HOT int combine_by_width(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
     switch (pos_sets.w) {
-    case 1: return combine_pairs<Count, 1>(np, nz, k, all_pairs, nbw);
-    case 2: return combine_pairs<Count, 2>(np, nz, k, all_pairs, nbw);
-    default: return combine_pairs<Count, 0>(np, nz, k, all_pairs, nbw);
+    case 1: return combine_pairs<Count, 1>(cs, np, nz, k, all_pairs, nbw);
+    case 2: return combine_pairs<Count, 2>(cs, np, nz, k, all_pairs, nbw);
+    default: return combine_pairs<Count, 0>(cs, np, nz, k, all_pairs, nbw);
     }
 }
 
@@ -588,20 +587,20 @@ TUVEX_HOT int fewest_separated(int t, int T, long long *best) {
 // marks), or -1 when they would pass the largest capacity of such a list
 // (100000 entries, grown by 100000 up to above 4900000: 4999997 entries).
 template <class Count>
-TUVEX_HOT long long list_pairs(int t, int limit) {
+TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
     SignTable &st = sign_table;
     const int w = all_sets.w, sw = st.words, old = st.carried;
     uint64_t *u = union_buf.data();
     std::vector<int> &slot = pair_slots;
-    slot.resize(static_cast<size_t>(ineq));
-    for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
+    slot.resize(static_cast<size_t>(cs.ineq));
+    for (int r = 0; r < cs.ineq; r++) slot[r] = cs.tuvex_list[r]->count;
     if (st.unions_kept) {
         if (st.marked)
             for (int i = 0; i < old; i++)
                 for (int j = 0; j < i; j++)
                     if (st.is_positive(t - 1, slot[i]) || st.is_positive(t - 1, slot[j]))
                         st.united(slot[j], slot[i]) = ++st.united(slot[i], slot[j]);
-        for (int i = old; i < ineq; i++)
+        for (int i = old; i < cs.ineq; i++)
             for (int j = 0; j < i; j++)
                 st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
                     unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
@@ -609,9 +608,9 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
     auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
     long long used = 0;
-    for (int i = 0; i < ineq; i++) {
+    for (int i = 0; i < cs.ineq; i++) {
         const uint64_t *si = all_sets.row(i);
-        for (int j = i + 1; j < ineq; j++) {
+        for (int j = i + 1; j < cs.ineq; j++) {
             int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
             if (size > limit) continue;
             link(slot[i], slot[j]);
@@ -624,14 +623,14 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
 }
 
 #ifdef TUVEX_POPCNT_DISPATCH
-__attribute__((target("popcnt"))) int combine_instruction(int np, int nz, int k, bool all_pairs, int nbw) {
-    return combine_by_width<InstructionCount>(np, nz, k, all_pairs, nbw);
+__attribute__((target("popcnt"))) int combine_instruction(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
+    return combine_by_width<InstructionCount>(cs, np, nz, k, all_pairs, nbw);
 }
 __attribute__((target("popcnt"))) void test_part_instruction(const Block &b, int part) {
     test_part_by_width<InstructionCount>(b, part);
 }
-__attribute__((target("popcnt"))) long long list_pairs_instruction(int t, int limit) {
-    return list_pairs<InstructionCount>(t, limit);
+__attribute__((target("popcnt"))) long long list_pairs_instruction(Engine_state &cs, int t, int limit) {
+    return list_pairs<InstructionCount>(cs, t, limit);
 }
 __attribute__((target("popcnt"))) int fewest_separated_instruction(int t, int T, long long *best) {
     return fewest_separated<InstructionCount>(t, T, best);
@@ -646,29 +645,29 @@ bool has_popcount() {
 void test_part_portable(const Block &b, int part) { test_part_by_width<PortableCount>(b, part); }
 
 // On a team when one is given (never with all_pairs), else on this thread.
-int combine(int np, int nz, int k, bool all_pairs, int nbw, Workers *team) {
+int combine(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw, Workers *team) {
     if (team != nullptr) {
         part_tester test = test_part_portable;
 #ifdef TUVEX_POPCNT_DISPATCH
         if (has_popcount()) test = test_part_instruction;
 #endif
         switch (pos_sets.w) {
-        case 1: return combine_on_team<1>(np, nz, k, nbw, *team, test);
-        case 2: return combine_on_team<2>(np, nz, k, nbw, *team, test);
-        default: return combine_on_team<0>(np, nz, k, nbw, *team, test);
+        case 1: return combine_on_team<1>(cs, np, nz, k, nbw, *team, test);
+        case 2: return combine_on_team<2>(cs, np, nz, k, nbw, *team, test);
+        default: return combine_on_team<0>(cs, np, nz, k, nbw, *team, test);
         }
     }
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount()) return combine_instruction(np, nz, k, all_pairs, nbw);
+    if (has_popcount()) return combine_instruction(cs, np, nz, k, all_pairs, nbw);
 #endif
-    return combine_by_width<PortableCount>(np, nz, k, all_pairs, nbw);
+    return combine_by_width<PortableCount>(cs, np, nz, k, all_pairs, nbw);
 }
 
-long long pair_list(int t, int limit) {
+long long pair_list(Engine_state &cs, int t, int limit) {
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount()) return list_pairs_instruction(t, limit);
+    if (has_popcount()) return list_pairs_instruction(cs, t, limit);
 #endif
-    return list_pairs<PortableCount>(t, limit);
+    return list_pairs<PortableCount>(cs, t, limit);
 }
 
 int separating_column(int t, int T, long long *best) {
@@ -684,7 +683,7 @@ int separating_column(int t, int T, long long *best) {
 // rounding of its terms can reach (a quotient of exact 32-bit values on
 // each side, their product, then the sum: below (terms + 4) units in the
 // last place of the sum of the magnitudes); otherwise the exact inner product does.
-void row_signs(list_el *el, int s, int t, int T, int R) {
+void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
     SignTable &st = sign_table;
     const RAT *y = el->row + 1;
     std::vector<int> &terms = st.terms;
@@ -711,7 +710,7 @@ void row_signs(list_el *el, int s, int t, int T, int R) {
         if ((sum < 0 ? -sum : sum) > magnitude * slack) {
             v = sum > 0 ? 1 : -1;
         } else {
-            inner(ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0]);
+            inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0]);
             v = sign(el->row[0]);
         }
         st.set(c, s, v);
@@ -727,7 +726,7 @@ constexpr long long max_signs = 1LL << 31;
 // new since iteration t - 1 (all of them at t = 0, or when the table
 // describes an older iteration); the carried rows' negative counts move to
 // columns t .. T-1. False when the table would outgrow max_signs.
-bool assign_slots(int t, int T, int R, int fresh) {
+bool assign_slots(Engine_state &cs, int t, int T, int R, int fresh) {
     SignTable &st = sign_table;
     const bool carry = t > 0 && st.iteration == t - 1 && st.columns == T;
     st.iteration = -1;
@@ -738,26 +737,26 @@ bool assign_slots(int t, int T, int R, int fresh) {
         st.spare.clear();
         st.unions.clear();
         st.unions_kept = true;
-        fresh = ineq;
+        fresh = cs.ineq;
         st.column_values.resize(static_cast<size_t>(T) * R);
         for (size_t i = 0; i < st.column_values.size(); i++)
-            st.column_values[i] = static_cast<double>(ar2[i].num) / ar2[i].den;
+            st.column_values[i] = static_cast<double>(cs.ar2[i].num) / cs.ar2[i].den;
     }
-    const int old_rows = ineq - fresh;
-    if (static_cast<long long>(std::max(st.slots, ineq)) * T > max_signs) return false;
+    const int old_rows = cs.ineq - fresh;
+    if (static_cast<long long>(std::max(st.slots, cs.ineq)) * T > max_signs) return false;
     // Slots of rows gone since are spare again.
     st.taken.assign(static_cast<size_t>(st.slots), 0);
-    for (int r = 0; r < old_rows; r++) st.taken[tuvex_list[r]->count] = 1;
+    for (int r = 0; r < old_rows; r++) st.taken[cs.tuvex_list[r]->count] = 1;
     st.spare.clear();
     for (int s = st.slots - 1; s >= 0; s--)
         if (!st.taken[s]) st.spare.push_back(s);
-    st.reserve(ineq, t > 0 ? t - 1 : 0);  // column t - 1 tells what the carried rows gained and lost
+    st.reserve(cs.ineq, t > 0 ? t - 1 : 0);  // column t - 1 tells what the carried rows gained and lost
     for (int r = 0; r < old_rows; r++) {
-        int s = tuvex_list[r]->count;
+        int s = cs.tuvex_list[r]->count;
         st.negatives[s] -= st.is_negative(t - 1, s);
     }
-    for (int r = old_rows; r < ineq; r++) {
-        tuvex_list[r]->count = st.spare.back();
+    for (int r = old_rows; r < cs.ineq; r++) {
+        cs.tuvex_list[r]->count = st.spare.back();
         st.spare.pop_back();
     }
     st.carried = old_rows;
@@ -765,8 +764,8 @@ bool assign_slots(int t, int T, int R, int fresh) {
 }
 
 // The signs of the new rows in columns t .. T-1.
-void new_row_signs(int t, int T, int R) {
-    for (int r = sign_table.carried; r < ineq; r++) row_signs(tuvex_list[r], tuvex_list[r]->count, t, T, R);
+void new_row_signs(Engine_state &cs, int t, int T, int R) {
+    for (int r = sign_table.carried; r < cs.ineq; r++) row_signs(cs, cs.tuvex_list[r], cs.tuvex_list[r]->count, t, T, R);
 }
 
 
@@ -774,20 +773,20 @@ void new_row_signs(int t, int T, int R) {
 // of iteration t; the last `fresh` rows are new since the previous
 // iteration. Returns the choice flag; *pairs receives the pair count of the
 // chosen column, *stored the finite count.
-bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname, int store, const int *idx,
+bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw, const char *fname, int store, const int *idx,
                    int fresh, int *stored, long long *pairs) {
     uint32_t *scratch_marks;
-    allo_list(ineq, &scratch_marks, blocks);
+    allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
 
     // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
     // The sets hold input rows (below R) and the sign constraints of the
     // columns eliminated so far (below points - T + t): the words above are 0.
-    const int in_use = std::max(R, points - T + t) / 64 + 1;
-    pack(all_sets, 0, ineq, std::min((nbw + 1) / 2, in_use), nbw);
+    const int in_use = std::max(R, cs.points - T + t) / 64 + 1;
+    pack(cs, all_sets, 0, cs.ineq, std::min((nbw + 1) / 2, in_use), nbw);
     long long used;
     try {
-        used = assign_slots(t, T, R, fresh) ? pair_list(t, k + 1) : -1;
-        if (used >= 0) new_row_signs(t, T, R);
+        used = assign_slots(cs, t, T, R, fresh) ? pair_list(cs, t, k + 1) : -1;
+        if (used >= 0) new_row_signs(cs, t, T, R);
     } catch (const std::bad_alloc &) {
         used = -1;
     }
@@ -801,8 +800,8 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     const std::vector<int> &slot = pair_slots;
     long long best = used;
     int chosen = separating_column(t, T, &best);
-    if (ineq > 0 && chosen != t) {
-        RAT *a = ar2 + static_cast<ptrdiff_t>(t) * R, *b = ar2 + static_cast<ptrdiff_t>(chosen) * R;
+    if (cs.ineq > 0 && chosen != t) {
+        RAT *a = cs.ar2 + static_cast<ptrdiff_t>(t) * R, *b = cs.ar2 + static_cast<ptrdiff_t>(chosen) * R;
         for (int i = 0; i < R; i++) std::swap(a[i], b[i]);
         std::swap_ranges(st.positive(t), st.positive(t) + 2 * w, st.positive(chosen));
         std::swap_ranges(st.column_values.begin() + static_cast<ptrdiff_t>(t) * R,
@@ -813,7 +812,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     // Column t is eliminated next: its positive rows gain its sign element
     // when it has negative rows too.
     bool positive = false, negative = false;
-    for (int r = 0; r < ineq; r++) {
+    for (int r = 0; r < cs.ineq; r++) {
         positive = positive || st.is_positive(t, slot[r]);
         negative = negative || st.is_negative(t, slot[r]);
     }
@@ -821,20 +820,20 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     st.iteration = t;
 
     int finite = 0;
-    for (int r = 0; r < ineq; r++) finite += st.negatives[slot[r]] == 0;
+    for (int r = 0; r < cs.ineq; r++) finite += st.negatives[slot[r]] == 0;
     if (finite > *stored) {
         FILE *f = store ? std::fopen(fname, "a") : nullptr;
         if (f != nullptr) {
             // The newest finite rows are the last ones in the list.
-            for (int r = ineq - 1, left = finite - *stored; r >= 0 && left > 0; r--) {
-                list_el *el = tuvex_list[r];
+            for (int r = cs.ineq - 1, left = finite - *stored; r >= 0 && left > 0; r--) {
+                list_el *el = cs.tuvex_list[r];
                 if (st.negatives[slot[r]] != 0) continue;
                 for (int c = 0; c < K; c++)
-                    inner(ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &ar3[c]);
-                RAT_row_prim(ar3, ar3, &ar3[K - 1], K);
-                tuvex_list[ineq]->row = ar3;
-                if (mp_state != 1) no_denom(K, ineq, ineq + 1, 0);
-                writeline(f, K, ar3, 0, nullptr, '<', idx);
+                    inner(cs.ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &cs.ar3[c]);
+                RAT_row_prim(cs.ar3, cs.ar3, &cs.ar3[K - 1], K);
+                cs.tuvex_list[cs.ineq]->row = cs.ar3;
+                if (mp_state != 1) no_denom(cs, K, cs.ineq, cs.ineq + 1, 0);
+                writeline(f, K, cs.ar3, 0, nullptr, '<', idx);
                 std::fflush(f);
                 left--;
             }
@@ -843,7 +842,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
         *stored = finite;
     }
     *pairs = best;
-    return ineq > 0 || *stored > 0;
+    return cs.ineq > 0 || *stored > 0;
 }
 
 // The shape of one elimination: R input rows of L columns, T of them to
@@ -863,61 +862,61 @@ struct Signs {
 };
 
 // The log's heading and the table header.
-void start_table(const char *fname, int store, bool choice) {
+void start_table(Engine_state &cs, const char *fname, int store, bool choice) {
     tuvex_log("\nFOURIER - MOTZKIN - ELIMINATION:\n");
-    std::strcpy(hest1, " upper");
-    std::strcpy(hest2, " bound");
-    std::strcpy(hest3, "# ineq");
+    std::strcpy(cs.hest1, " upper");
+    std::strcpy(cs.hest2, " bound");
+    std::strcpy(cs.hest3, "# ineq");
     if (choice && mp_state != 1) {
-        std::strcpy(oestr1, "   #    |");
-        std::strcpy(oestr2, " facets |");
-        std::strcpy(oestr3, "        |");
-        std::strcpy(oestr4, "--------|");
+        std::strcpy(cs.oestr1, "   #    |");
+        std::strcpy(cs.oestr2, " facets |");
+        std::strcpy(cs.oestr3, "        |");
+        std::strcpy(cs.oestr4, "--------|");
         if (store) tuvex_log("\nstoring finite inequalities in file %s\n\n", fname);
     } else {
-        oestr1[0] = oestr2[0] = oestr3[0] = oestr4[0] = '\0';
+        cs.oestr1[0] = cs.oestr2[0] = cs.oestr3[0] = cs.oestr4[0] = '\0';
     }
-    print_table_header();
+    print_table_header(cs);
 }
 
 // The input as its transpose: row c of ar2 holds column c of all rows.
-void transpose_input(int R, int L) {
+void transpose_input(Engine_state &cs, int R, int L) {
     const int rl = checked_count(int64_t(R) * L);
-    ar2 = RATallo(ar2, nel_ar2, checked_count(2 * int64_t(rl)));
-    nel_ar2 = 2 * rl;
+    cs.ar2 = RATallo(cs.ar2, cs.nel_ar2, checked_count(2 * int64_t(rl)));
+    cs.nel_ar2 = 2 * rl;
     for (int i = 0; i < R; i++)
         for (int c = 0; c < L; c++)
-            RAT_assign(&ar2[rl + static_cast<ptrdiff_t>(c) * R + i], &ar2[static_cast<ptrdiff_t>(i) * L + c]);
-    for (int j = 0; j < rl; j++) RAT_assign(&ar2[j], &ar2[rl + j]);
+            RAT_assign(&cs.ar2[rl + static_cast<ptrdiff_t>(c) * R + i], &cs.ar2[static_cast<ptrdiff_t>(i) * L + c]);
+    for (int j = 0; j < rl; j++) RAT_assign(&cs.ar2[j], &cs.ar2[rl + j]);
     if (mp_state == 1)  // release the word blocks of the upper half
-        for (int j = rl; j < 2 * rl; j++) RAT_assign(&ar2[j], &RAT_const[0]);
-    ar2 = RATallo(ar2, 2 * rl, rl);
-    nel_ar2 = rl;
+        for (int j = rl; j < 2 * rl; j++) RAT_assign(&cs.ar2[j], &RAT_const[0]);
+    cs.ar2 = RATallo(cs.ar2, 2 * rl, rl);
+    cs.nel_ar2 = rl;
 }
 
 // Working rows: slot 0 the value in the current column, then R multipliers;
 // row i starts as the unit vector e_i with index set {i}. Sets blocks and
 // returns the bit words per set.
-int start_working_rows(const Shape &a) {
+int start_working_rows(Engine_state &cs, const Shape &a) {
     const int R = a.R;
     long long slots = static_cast<long long>(R + 1) * R + 50000;
     if (slots > INT_MAX - 200000) msg("allocation of new space failed", "", 0);
-    ar3 = RATallo(ar3, nel_ar3, 0);
-    nel_ar3 = static_cast<int>(slots);
-    ar3 = RATallo(nullptr, 0, nel_ar3);
-    ineq = R;
-    const int nbits = a.nonneg() ? (points > R + a.T ? points : R + a.T) : R;
-    blocks = nbits / 32 + 2;
-    const int nbw = blocks - 1;
+    cs.ar3 = RATallo(cs.ar3, cs.nel_ar3, 0);
+    cs.nel_ar3 = static_cast<int>(slots);
+    cs.ar3 = RATallo(nullptr, 0, cs.nel_ar3);
+    cs.ineq = R;
+    const int nbits = a.nonneg() ? (cs.points > R + a.T ? cs.points : R + a.T) : R;
+    cs.blocks = nbits / 32 + 2;
+    const int nbw = cs.blocks - 1;
     union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
     for (int i = 0; i < R; i++) {
         uint32_t *m;
-        allo_list(i, &m, blocks);
-        list_el *el = tuvex_list[i];
-        el->row = ar3 + a.K + static_cast<ptrdiff_t>(i) * a.stride;
+        allo_list(cs, i, &m, cs.blocks);
+        list_el *el = cs.tuvex_list[i];
+        el->row = cs.ar3 + a.K + static_cast<ptrdiff_t>(i) * a.stride;
         el->aux = nullptr;
         RAT_assign(&el->row[1 + i], &RAT_const[1]);
-        std::memset(m, 0, sizeof(uint32_t) * static_cast<size_t>(blocks));
+        std::memset(m, 0, sizeof(uint32_t) * static_cast<size_t>(cs.blocks));
         m[0] = 1;
         domark(m + 1, i);
     }
@@ -925,50 +924,50 @@ int start_working_rows(const Shape &a) {
 }
 
 // Slot 0 of every row = its value in column col.
-void column_values(const RAT *col, int R) {
-    for (int r = 0; r < ineq; r++) {
-        list_el *el = tuvex_list[r];
+void column_values(Engine_state &cs, const RAT *col, int R) {
+    for (int r = 0; r < cs.ineq; r++) {
+        list_el *el = cs.tuvex_list[r];
         inner(col, el->row + 1, el->mark, R, &el->row[0]);
     }
 }
 
 // Stable partition of the list: positives, zeros, negatives.
-Signs partition_by_sign() {
-    if (order_buf.size() < static_cast<size_t>(ineq) + 1) order_buf.resize(static_cast<size_t>(ineq) + 1);
+Signs partition_by_sign(Engine_state &cs) {
+    if (order_buf.size() < static_cast<size_t>(cs.ineq) + 1) order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
     int np = 0, nz = 0;
-    for (int r = 0; r < ineq; r++) {
-        int s = sign(tuvex_list[r]->row[0]);
+    for (int r = 0; r < cs.ineq; r++) {
+        int s = sign(cs.tuvex_list[r]->row[0]);
         np += s > 0, nz += s == 0;
     }
-    for (int r = 0, ip = 0, iz = np, im = np + nz; r < ineq; r++) {
-        list_el *el = tuvex_list[r];
+    for (int r = 0, ip = 0, iz = np, im = np + nz; r < cs.ineq; r++) {
+        list_el *el = cs.tuvex_list[r];
         int s = sign(el->row[0]);
         order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
     }
-    std::copy_n(order_buf.data(), ineq, tuvex_list);  // the list may be null when ineq is 0
-    return {np, nz, ineq - np - nz};
+    std::copy_n(order_buf.data(), cs.ineq, cs.tuvex_list);  // the list may be null when ineq is 0
+    return {np, nz, cs.ineq - np - nz};
 }
 
 // Every positive and negative row scaled to value +1 or -1.
-void scale_rows(const Signs &g, int R) {
-    for (int r = 0; r < ineq; r++)
-        if (r < g.np || r >= g.np + g.nz) scale_by_value(tuvex_list[r]->row, tuvex_list[r]->mark, R);
+void scale_rows(Engine_state &cs, const Signs &g, int R) {
+    for (int r = 0; r < cs.ineq; r++)
+        if (r < g.np || r >= g.np + g.nz) scale_by_value(cs.tuvex_list[r]->row, cs.tuvex_list[r]->mark, R);
 }
 
 // The index sets of the three groups, packed for the pair tests.
-void pack_groups(const Signs &g, int nbw) {
+void pack_groups(Engine_state &cs, const Signs &g, int nbw) {
     const int words = (nbw + 1) / 2;
-    pack(pos_sets, 0, g.np, words, nbw);
-    pack(zero_sets, g.np, g.np + g.nz, words, nbw);
-    pack(neg_sets, g.np + g.nz, ineq, words, nbw);
+    pack(cs, pos_sets, 0, g.np, words, nbw);
+    pack(cs, zero_sets, g.np, g.np + g.nz, words, nbw);
+    pack(cs, neg_sets, g.np + g.nz, cs.ineq, words, nbw);
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on.
-void make_new_rows(int fresh, RAT *wp, const Shape &a) {
+void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a) {
     const int R = a.R;
     for (int e = 0; e < fresh; e++) {
-        list_el *el = tuvex_list[ineq + e];
-        while (ar3 + nel_ar3 - wp < a.stride + 1) reallocate(ineq + fresh, &wp);
+        list_el *el = cs.tuvex_list[cs.ineq + e];
+        while (cs.ar3 + cs.nel_ar3 - wp < a.stride + 1) reallocate(cs, cs.ineq + fresh, &wp);
         RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
         if (mp_state == 1) {
             // The combination reads integral rows; a row scaled in 32 bits
@@ -989,12 +988,12 @@ void make_new_rows(int fresh, RAT *wp, const Shape &a) {
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, made primitive.
 // ineq becomes their number.
-void compact(const Signs &g, int fresh, const Shape &a) {
+void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
     const int R = a.R, np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
-    const int sign_element = points - itr;
+    const int sign_element = cs.points - cs.itr;
     const bool mark_positives = nonneg && np > 0 && g.nm > 0;
-    RAT *dst = ar3 + a.K;
+    RAT *dst = cs.ar3 + a.K;
     size_t placed = 0;
     auto keep = [&](list_el *el, bool positive) {
         move_row(el->row, dst, R);
@@ -1004,21 +1003,21 @@ void compact(const Signs &g, int fresh, const Shape &a) {
         if (positive && mark_positives) domark(el->mark + 1, sign_element);
         order_buf[placed++] = el;
     };
-    if (order_buf.size() < static_cast<size_t>(ineq + fresh) + 1)
-        order_buf.resize(static_cast<size_t>(ineq + fresh) + 1);
+    if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
+        order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
     if (nonneg) {
         int p = 0, z = np;
         while (p < np || z < np + nz) {
-            bool take_p = z == np + nz || (p < np && tuvex_list[p]->row < tuvex_list[z]->row);
-            if (take_p) keep(tuvex_list[p++], true);
-            else keep(tuvex_list[z++], false);
+            bool take_p = z == np + nz || (p < np && cs.tuvex_list[p]->row < cs.tuvex_list[z]->row);
+            if (take_p) keep(cs.tuvex_list[p++], true);
+            else keep(cs.tuvex_list[z++], false);
         }
     } else {
-        for (int z = np; z < np + nz; z++) keep(tuvex_list[z], false);
+        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z], false);
     }
     const int survivors = static_cast<int>(placed);
     for (int e = 0; e < fresh; e++) {
-        list_el *el = tuvex_list[ineq + e];
+        list_el *el = cs.tuvex_list[cs.ineq + e];
         RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
         el->row = dst;
         dst += a.stride;
@@ -1026,22 +1025,22 @@ void compact(const Signs &g, int fresh, const Shape &a) {
     }
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
-        for (int r = 0; r < np; r++) order_buf[placed++] = tuvex_list[r];
-    for (int r = np + nz; r < ineq; r++) order_buf[placed++] = tuvex_list[r];
-    order_buf[placed++] = tuvex_list[ineq + fresh];
-    std::memcpy(tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
-    ineq = survivors + fresh;
+        for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];
+    for (int r = np + nz; r < cs.ineq; r++) order_buf[placed++] = cs.tuvex_list[r];
+    order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
+    std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
+    cs.ineq = survivors + fresh;
 }
 
 // The rest of the iteration's table line: rows, multiplier sizes, memory, time.
-void log_statistics(int R, bool choice, int stored) {
+void log_statistics(Engine_state &cs, int R, bool choice, int stored) {
     int nonzeros = 0, maxbits = 0;
-    for (int r = 0; r < ineq; r++) {
-        const RAT *y = tuvex_list[r]->row + 1;
-        for_support(tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
+    for (int r = 0; r < cs.ineq; r++) {
+        const RAT *y = cs.tuvex_list[r]->row + 1;
+        for_support(cs.tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
     }
-    double ratio = ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * ineq) : 0.0;
-    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, mp_state == 1 ? 'y' : 'n', ratio,
+    double ratio = cs.ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * cs.ineq) : 0.0;
+    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", cs.ineq, maxbits, mp_state == 1 ? 'y' : 'n', ratio,
               static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
     if (choice && mp_state != 1) tuvex_log("%7i |\n", stored);
     else tuvex_log("\n");
@@ -1051,25 +1050,25 @@ void log_statistics(int R, bool choice, int stored) {
 // columns, scaled to right-hand side +-1 (or primitive when it is 0). When a
 // block is wider than a working row, the rows first move to a fresh array
 // one block further on, so no block overwrites a row still to be read.
-void result_rows(const Shape &a) {
+void result_rows(Engine_state &cs, const Shape &a) {
     const int R = a.R, K = a.K;
     if (R + 1 < K) {
-        const int n = checked_count((int64_t(ineq) + 1) * K);
+        const int n = checked_count((int64_t(cs.ineq) + 1) * K);
         RAT *moved = RATallo(nullptr, 0, n);
-        for (int i = ineq - 1; i >= 0; i--) {
-            RAT *src = tuvex_list[i]->row, *to = moved + static_cast<ptrdiff_t>(i + 1) * K;
+        for (int i = cs.ineq - 1; i >= 0; i--) {
+            RAT *src = cs.tuvex_list[i]->row, *to = moved + static_cast<ptrdiff_t>(i + 1) * K;
             for (int s = 0; s < a.stride; s++) copy_slot(&to[s], &src[s]);
-            tuvex_list[i]->row = to;
+            cs.tuvex_list[i]->row = to;
         }
-        ar3 = RATallo(ar3, nel_ar3, 0);
-        ar3 = moved;
-        nel_ar3 = n;
+        cs.ar3 = RATallo(cs.ar3, cs.nel_ar3, 0);
+        cs.ar3 = moved;
+        cs.nel_ar3 = n;
     }
-    for (int i = 0; i < ineq; i++) {
-        list_el *el = tuvex_list[i];
-        RAT *out = ar3 + static_cast<ptrdiff_t>(i) * K;
+    for (int i = 0; i < cs.ineq; i++) {
+        list_el *el = cs.tuvex_list[i];
+        RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
         for (int c = 0; c < K; c++)
-            inner(ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c]);
+            inner(cs.ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c]);
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
@@ -1079,9 +1078,9 @@ void result_rows(const Shape &a) {
 }
 
 // Trivial rows 0 <= b: dropped, or the system is inconsistent.
-void drop_trivial_rows(int K) {
-    for (int i = 0; i < ineq;) {
-        const RAT *row = tuvex_list[i]->row;
+void drop_trivial_rows(Engine_state &cs, int K) {
+    for (int i = 0; i < cs.ineq;) {
+        const RAT *row = cs.tuvex_list[i]->row;
         bool trivial = true;
         for (int s = 0; s < K - 1 && trivial; s++) trivial = row[s].num == 0;
         if (!trivial) {
@@ -1089,81 +1088,81 @@ void drop_trivial_rows(int K) {
             continue;
         }
         if (row[K - 1].num < 0) msg("Inconsistent system", "", 0);
-        rmlistel(blocks, i, ineq - 1, 1, K);
-        ineq--;
+        rmlistel(cs, cs.blocks, i, cs.ineq - 1, 1, K);
+        cs.ineq--;
     }
 }
 
 // The equations of Gaussian elimination, in ar4, follow the result rows.
-void attach_equations() {
-    for (int j = 0; j < equa; j++) {
+void attach_equations(Engine_state &cs) {
+    for (int j = 0; j < cs.equa; j++) {
         uint32_t *m;
-        allo_list(ineq + j, &m, blocks);
-        tuvex_list[ineq + j]->row = ar4 + static_cast<ptrdiff_t>(j) * (dim + 1);
+        allo_list(cs, cs.ineq + j, &m, cs.blocks);
+        cs.tuvex_list[cs.ineq + j]->row = cs.ar4 + static_cast<ptrdiff_t>(j) * (cs.dim + 1);
     }
 }
 
 }  // namespace
 
-void fourier_motzkin(const char *fname, int R, int L, int T, int store, const int *idx, const int *ord) {
+void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, int store, const int *idx, const int *ord) {
     const bool nonneg = ord == nullptr;
-    const bool all_pairs = (option & OPT_c) != 0;
-    const bool choice = (option & OPT_o) != 0;
-    start_table(fname, store, choice);
-    transpose_input(R, L);
+    const bool all_pairs = (cs.option & OPT_c) != 0;
+    const bool choice = (cs.option & OPT_o) != 0;
+    start_table(cs, fname, store, choice);
+    transpose_input(cs, R, L);
     Shape a{R, L, T, L - T, R + 1, 0, ord};
     if (a.K > 50000) msg("rowl too big or FIRST_SYS_EL too small", "", 0);
     // In long arithmetic a column to eliminate only decides signs and the
     // weights of a combination, which a positive multiple leaves alone: made
     // integral, its inner products need no common denominators.
     if (mp_state == 1)
-        for (int t = 0; t < T; t++) L_RAT_row_integral(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
-    a.nbw = start_working_rows(a);
+        for (int t = 0; t < T; t++) L_RAT_row_integral(cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+    a.nbw = start_working_rows(cs, a);
 
     std::unique_ptr<Workers> team;  // made at the first step that uses it
     int k = 1, most = 0, stored = 0, last_fresh = R;
-    totalineq = 0;
-    for (itr = T; itr > 0; itr--) {
+    cs.totalineq = 0;
+    for (cs.itr = T; cs.itr > 0; cs.itr--) {
         check_interrupt();
-        const int t = T - itr;
-        elimination_progress(t + 1, T, ineq);
+        const int t = T - cs.itr;
+        elimination_progress(t + 1, T, cs.ineq);
         long long pairs = 0;
         bool chose = choice && nonneg && mp_state != 1 &&
-                     choose_column(t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        column_values(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
-        RAT *wp = ineq > 0 ? tuvex_list[ineq - 1]->row + a.stride : ar3 + a.K;
-        const Signs g = partition_by_sign();
+                     choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
+        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+        RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
+        const Signs g = partition_by_sign(cs);
         if (g.np > 0 && (nonneg || g.nm > 0)) k++;
-        long long h = chose ? ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
-        tuvex_log("|%6i |%11lld ", itr, h);
-        scale_rows(g, R);
+        long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
+        tuvex_log("|%6i |%11lld ", cs.itr, h);
+        scale_rows(cs, g, R);
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal. Steps with few pairs stay
         // on this thread: a team would not pay.
-        pack_groups(g, a.nbw);
+        pack_groups(cs, g, a.nbw);
         Workers *helpers = nullptr;
         if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
             if (!team) team.reset(new Workers(elimination_threads));
             helpers = team.get();
         }
-        const int fresh = combine(g.np, g.nz, k, all_pairs, a.nbw, helpers);
-        make_new_rows(fresh, wp, a);
-        compact(g, fresh, a);
+        const int fresh = combine(cs, g.np, g.nz, k, all_pairs, a.nbw, helpers);
+        make_new_rows(cs, fresh, wp, a);
+        compact(cs, g, fresh, a);
         last_fresh = fresh;
 
-        log_statistics(R, choice, stored);
-        if (ineq > most) most = ineq;
-        totalineq += ineq;
+        log_statistics(cs, R, choice, stored);
+        if (cs.ineq > most) most = cs.ineq;
+        cs.totalineq += cs.ineq;
     }
     end_progress();
     tuvex_log("\n");
 
-    result_rows(a);
-    drop_trivial_rows(a.K);
-    tuvex_log("sum of inequalities over all iterations : %6i\n", totalineq);
+    result_rows(cs, a);
+    drop_trivial_rows(cs, a.K);
+    tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);
-    attach_equations();
+    attach_equations(cs);
 }
 
 }  // namespace tuvex

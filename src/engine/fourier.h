@@ -2,10 +2,10 @@
 // column choice and early output of finite inequalities of option o.
 #pragma once
 
+#include "engine/rowstore.h"
+
 namespace tuvex {
 
-// Sum of the row counts after every iteration of the last elimination.
-extern int totalineq;
 
 // The fewest pairs of a step that go to a team of threads (when the host
 // allows more than one, see engine/workers.h); smaller steps stay on the
@@ -20,6 +20,6 @@ extern long long team_min_pairs;
 // ar3) and elements ineq .. ineq+equa-1 the equations in ar4. With store and
 // option o, finite inequalities are appended to the file fname as they are
 // found; idx names their variables.
-void fourier_motzkin(const char *fname, int R, int L, int T, int store, const int *idx, const int *ord);
+void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, int store, const int *idx, const int *ord);
 
 }  // namespace tuvex

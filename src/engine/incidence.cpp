@@ -10,33 +10,33 @@
 
 namespace tuvex {
 
-void red_test(const int *idx, RAT *pts, int *width) {
+void red_test(Engine_state &cs, const int *idx, RAT *pts, int *width) {
     tuvex_log("testing strong validity ");
-    const int w = dim - equa + 1, pw = dim + 1;
+    const int w = cs.dim - cs.equa + 1, pw = cs.dim + 1;
     // Points restricted to the result columns, marker last; every slot
     // written lies at or before every slot still to be read.
-    for (int e = 0; e < points; e++) {
+    for (int e = 0; e < cs.points; e++) {
         RAT *src = pts + static_cast<ptrdiff_t>(e) * pw, *dst = pts + static_cast<ptrdiff_t>(e) * w;
         for (int j = 0; j < w - 1; j++) RAT_assign(&dst[j], &src[idx[j]]);
-        RAT_assign(&dst[w - 1], &src[dim]);
+        RAT_assign(&dst[w - 1], &src[cs.dim]);
     }
     *width = w;
-    ar5 = RATallo(ar5, nel_ar5, 0);
-    nel_ar5 = checked_count(3 * int64_t(w));
-    ar5 = RATallo(nullptr, 0, nel_ar5);
-    RAT *centre = ar5, *moved = ar5 + w;
-    for (int i = 0; i < ineq; i++) {
+    cs.ar5 = RATallo(cs.ar5, cs.nel_ar5, 0);
+    cs.nel_ar5 = checked_count(3 * int64_t(w));
+    cs.ar5 = RATallo(nullptr, 0, cs.nel_ar5);
+    RAT *centre = cs.ar5, *moved = cs.ar5 + w;
+    for (int i = 0; i < cs.ineq; i++) {
         if (i % 50 == 0) {
             tuvex_log(".");
             flush_log();
             check_interrupt();
         }
-        list_el *el = tuvex_list[i];
+        list_el *el = cs.tuvex_list[i];
         const RAT *row = el->row;
         for (int j = 0; j < w - 1; j++) RAT_assign(&centre[j], &RAT_const[0]);
-        std::memset(el->mark, 0, sizeof(uint32_t) * static_cast<size_t>(blocks));
+        std::memset(el->mark, 0, sizeof(uint32_t) * static_cast<size_t>(cs.blocks));
         int on = 0;
-        for (int e = 0; e < points; e++) {
+        for (int e = 0; e < cs.points; e++) {
             const RAT *pt = pts + static_cast<ptrdiff_t>(e) * w;
             if (pt[w - 1].num == 0 || !eqie_satisfied(row, pt, w - 1, 0)) continue;
             domark(el->mark, e);
@@ -47,8 +47,8 @@ void red_test(const int *idx, RAT *pts, int *width) {
             rat_set(&var[3], 1, on);
             scal_mul(&var[3], centre, centre, w - 1);
         }
-        if (cone == 0) continue;
-        for (int e = 0; e < points; e++) {
+        if (cs.cone == 0) continue;
+        for (int e = 0; e < cs.points; e++) {
             const RAT *pt = pts + static_cast<ptrdiff_t>(e) * w;
             if (pt[w - 1].num != 0) continue;
             row_add(centre, pt, moved, w - 1);
@@ -56,16 +56,16 @@ void red_test(const int *idx, RAT *pts, int *width) {
         }
     }
     tuvex_log("\n");
-    for (int i = 0; i < ineq; i++) {
-        list_el *el = tuvex_list[i];
-        RAT *to = ar3 + static_cast<ptrdiff_t>(i) * w;
+    for (int i = 0; i < cs.ineq; i++) {
+        list_el *el = cs.tuvex_list[i];
+        RAT *to = cs.ar3 + static_cast<ptrdiff_t>(i) * w;
         if (el->row != to)
             for (int j = 0; j < w; j++) RAT_assign(&to[j], &el->row[j]);
         el->row = to;
         el->aux = to;
     }
-    ar5 = RATallo(ar5, nel_ar5, 0);
-    nel_ar5 = 0;
+    cs.ar5 = RATallo(cs.ar5, cs.nel_ar5, 0);
+    cs.nel_ar5 = 0;
 }
 
 }  // namespace tuvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "arith/rational.h"
+#include "engine/rowstore.h"
 
 namespace tuvex {
 
@@ -9,6 +10,6 @@ namespace tuvex {
 // equa + 1 slots) records in its mark words which of the `points` rows of
 // pts lie on it: point e in bit e % 32 of word e / 32. pts (dim + 1 slots per
 // point, marker last) is rewritten in place to the result columns idx.
-void red_test(const int *idx, RAT *pts, int *width);
+void red_test(Engine_state &cs, const int *idx, RAT *pts, int *width);
 
 }  // namespace tuvex

@@ -11,35 +11,32 @@
 #include <vector>
 
 #include "arith/rational.h"
+#include "engine/rowstore.h"
 
 namespace tuvex {
 
-// Variables after polarformat: entries 0 .. dim-1 the remaining ones in
-// increasing order, then those removed by the input equations, in the order
-// they were removed (equation d removed entry dim + d). Kept between calls.
-extern std::vector<int> elim_in;
 
 // Polar form of the nineq inequality rows D (dim + 2 slots each, right after
 // the *neq equation rows at the start of ar1) around valid (dim values, or
 // null for the origin). On return *neq is the number of independent
 // equations, dim is lowered by it, and D holds nineq polar points of dim + 1
 // slots (coordinates, then 1 for a conv-point or 0 for a cone-point).
-void polarformat(RAT *D, int *neq, int nineq, const RAT *valid);
+void polarformat(Engine_state &cs, RAT *D, int *neq, int nineq, const RAT *valid);
 
 // True when the cone-points among the `points` polar points pts (width slots
 // each, the last the marker) have rank dim - equa: then the inequalities
 // tight at the valid point fix it as a vertex.
-bool origin_is_vertex(int width, const RAT *pts);
+bool origin_is_vertex(Engine_state &cs, int width, const RAT *pts);
 
 // Appends the origin (0 .. 0 | 1) as result row ineq (the equations move up
 // one place) with the incidence of the polar cone-points of pts.
-void origin_add(int width, const RAT *pts);
+void origin_add(Engine_state &cs, int width, const RAT *pts);
 
 // Takes result rows 0 .. ineq+equa-1 back to the dim + neq variables of the
 // input: re-inserts the variables of the finite equations (idx) and of the
 // input equations, moves the vertices by valid and solves the removed
 // variables. Restores dim.
-void resubst(const RAT *valid, int neq, const int *idx);
+void resubst(Engine_state &cs, const RAT *valid, int neq, const int *idx);
 
 // Expands list row i from start coefficients and a right-hand side to stop
 // coefficients and the right-hand side at *end: the variables in
@@ -47,11 +44,11 @@ void resubst(const RAT *valid, int neq, const int *idx);
 // coefficients in increasing order. Row i then starts at end - stop; the
 // expansion runs backwards, so the new row may overlap the old one from the
 // same start on.
-void blow_up(RAT *end, int i, const int *vars, int start, int stop);
+void blow_up(Engine_state &cs, RAT *end, int i, const int *vars, int start, int stop);
 
 // Solves the neq variables removed by the input equations (rows of stride
 // slots at the start of ar1) in one result row of dim + neq coordinates and
 // the homogenising coordinate.
-void backwsubst(RAT *row, int stride, int neq);
+void backwsubst(Engine_state &cs, RAT *row, int stride, int neq);
 
 }  // namespace tuvex

@@ -70,27 +70,25 @@ Value one_based(std::vector<int> v) {
 
 }  // namespace tuvex
 
-using tuvex::failed_call;
-using tuvex::IEQPOI;
 using tuvex::Value;
 
 // list(feasible, point: the coordinates as texts or NULL, implicit: per inequality)
 extern "C" SEXP rTuvexInterior(SEXP equations, SEXP inequalities) {
     tuvex::Text_matrix eq = tuvex::text_matrix(equations, "equations");
     tuvex::Text_matrix ie = tuvex::text_matrix(inequalities, "inequalities");
-    if (failed_call([&] {
-            const int w = tuvex::system_columns(eq, ie);
-            tuvex::Interior r = tuvex::relative_interior(w - 1, tuvex::q_rows(eq, w), tuvex::q_rows(ie, w));
-            IEQPOI = Value::list(3);
-            IEQPOI.items[0] = tuvex::logical_vector({r.feasible});
-            if (r.feasible) {
-                IEQPOI.items[1].kind = Value::Kind::strings;
-                for (const tuvex::Q &x : r.point) IEQPOI.items[1].strs.push_back(x.get_str());
-            }
-            IEQPOI.items[2] = tuvex::logical_vector(r.implicit);
-        }))
-        tuvex::raise_failure();
-    return tuvex::result_sexp();
+    tuvex::Call_outcome done = tuvex::run_call([&](tuvex::Call_state &cs) {
+        const int w = tuvex::system_columns(eq, ie);
+        tuvex::Interior r = tuvex::relative_interior(w - 1, tuvex::q_rows(eq, w), tuvex::q_rows(ie, w));
+        cs.IEQPOI = Value::list(3);
+        cs.IEQPOI.items[0] = tuvex::logical_vector({r.feasible});
+        if (r.feasible) {
+            cs.IEQPOI.items[1].kind = Value::Kind::strings;
+            for (const tuvex::Q &x : r.point) cs.IEQPOI.items[1].strs.push_back(x.get_str());
+        }
+        cs.IEQPOI.items[2] = tuvex::logical_vector(r.implicit);
+    });
+    if (done.failed) tuvex::raise_failure();
+    return tuvex::to_sexp(done.result);
 }
 
 // list(feasible, equations: 1-based over the equation rows then the
@@ -98,30 +96,30 @@ extern "C" SEXP rTuvexInterior(SEXP equations, SEXP inequalities) {
 extern "C" SEXP rTuvexIrredundant(SEXP equations, SEXP inequalities) {
     tuvex::Text_matrix eq = tuvex::text_matrix(equations, "equations");
     tuvex::Text_matrix ie = tuvex::text_matrix(inequalities, "inequalities");
-    if (failed_call([&] {
-            const int w = tuvex::system_columns(eq, ie);
-            tuvex::Irredundant r = tuvex::irredundant_system(w - 1, tuvex::q_rows(eq, w), tuvex::q_rows(ie, w));
-            IEQPOI = Value::list(3);
-            IEQPOI.items[0] = tuvex::logical_vector({r.feasible});
-            IEQPOI.items[1] = tuvex::one_based(r.equations);
-            IEQPOI.items[2] = tuvex::one_based(r.inequalities);
-        }))
-        tuvex::raise_failure();
-    return tuvex::result_sexp();
+    tuvex::Call_outcome done = tuvex::run_call([&](tuvex::Call_state &cs) {
+        const int w = tuvex::system_columns(eq, ie);
+        tuvex::Irredundant r = tuvex::irredundant_system(w - 1, tuvex::q_rows(eq, w), tuvex::q_rows(ie, w));
+        cs.IEQPOI = Value::list(3);
+        cs.IEQPOI.items[0] = tuvex::logical_vector({r.feasible});
+        cs.IEQPOI.items[1] = tuvex::one_based(r.equations);
+        cs.IEQPOI.items[2] = tuvex::one_based(r.inequalities);
+    });
+    if (done.failed) tuvex::raise_failure();
+    return tuvex::to_sexp(done.result);
 }
 
 // list(conv, cone): 1-based indices of the points kept
 extern "C" SEXP rTuvexExtreme(SEXP conv, SEXP cone) {
     tuvex::Text_matrix cv = tuvex::text_matrix(conv, "conv");
     tuvex::Text_matrix cn = tuvex::text_matrix(cone, "cone");
-    if (failed_call([&] {
-            const int n = cv.ok ? cv.cols : cn.cols;
-            std::vector<int> kept_conv, kept_cone;
-            tuvex::irredundant_points(n, tuvex::q_rows(cv, n), tuvex::q_rows(cn, n), &kept_conv, &kept_cone);
-            IEQPOI = Value::list(2);
-            IEQPOI.items[0] = tuvex::one_based(kept_conv);
-            IEQPOI.items[1] = tuvex::one_based(kept_cone);
-        }))
-        tuvex::raise_failure();
-    return tuvex::result_sexp();
+    tuvex::Call_outcome done = tuvex::run_call([&](tuvex::Call_state &cs) {
+        const int n = cv.ok ? cv.cols : cn.cols;
+        std::vector<int> kept_conv, kept_cone;
+        tuvex::irredundant_points(n, tuvex::q_rows(cv, n), tuvex::q_rows(cn, n), &kept_conv, &kept_cone);
+        cs.IEQPOI = Value::list(2);
+        cs.IEQPOI.items[0] = tuvex::one_based(kept_conv);
+        cs.IEQPOI.items[1] = tuvex::one_based(kept_cone);
+    });
+    if (done.failed) tuvex::raise_failure();
+    return tuvex::to_sexp(done.result);
 }

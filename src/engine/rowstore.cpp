@@ -14,25 +14,21 @@
 
 namespace tuvex {
 
-list_el **tuvex_list = nullptr;
-int maxlist = 0;
-int blocks = 0;
-
-void allo_list(int i, uint32_t **mark_out, int nwords) {
-    if (i >= maxlist) {
-        int grown = maxlist + 5000;
+void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
+    if (i >= cs.maxlist) {
+        int grown = cs.maxlist + 5000;
         while (grown <= i) grown += 5000;
-        auto **q = static_cast<list_el **>(std::realloc(tuvex_list, sizeof(list_el *) * grown));
+        auto **q = static_cast<list_el **>(std::realloc(cs.tuvex_list, sizeof(list_el *) * grown));
         if (q == nullptr) msg("reallocation of space failed", "", 0);
-        for (int j = maxlist; j < grown; j++) q[j] = nullptr;
-        tuvex_list = q;
-        maxlist = grown;
+        for (int j = cs.maxlist; j < grown; j++) q[j] = nullptr;
+        cs.tuvex_list = q;
+        cs.maxlist = grown;
     }
-    list_el *el = tuvex_list[i];
+    list_el *el = cs.tuvex_list[i];
     if (el == nullptr) {
         el = static_cast<list_el *>(std::calloc(1, sizeof(list_el)));
         if (el == nullptr) msg("allocation of new space failed", "", 0);
-        tuvex_list[i] = el;
+        cs.tuvex_list[i] = el;
     }
     if (mark_out == nullptr) return;
     if (el->nmark < nwords) {
@@ -45,59 +41,59 @@ void allo_list(int i, uint32_t **mark_out, int nwords) {
     *mark_out = el->mark;
 }
 
-void listptoar(RAT *base, int n, int stride, int nwords) {
+void listptoar(Engine_state &cs, RAT *base, int n, int stride, int nwords) {
     for (int i = 0; i < n; i++) {
         uint32_t *mark;
-        allo_list(i, nwords > 0 ? &mark : nullptr, nwords);
-        tuvex_list[i]->row = base + static_cast<ptrdiff_t>(i) * stride;
+        allo_list(cs, i, nwords > 0 ? &mark : nullptr, nwords);
+        cs.tuvex_list[i]->row = base + static_cast<ptrdiff_t>(i) * stride;
     }
 }
 
-void rmlistel(int nwords, int a, int n, int copy, int rowl) {
+void rmlistel(Engine_state &cs, int nwords, int a, int n, int copy, int rowl) {
     if (copy != 0) {
         for (int j = a; j < n; j++) {
-            RAT *dst = tuvex_list[j]->row, *src = tuvex_list[j + 1]->row;
+            RAT *dst = cs.tuvex_list[j]->row, *src = cs.tuvex_list[j + 1]->row;
             for (int s = 0; s < rowl; s++) RAT_assign(&dst[s], &src[s]);
-            if (nwords > 0) std::memcpy(tuvex_list[j]->mark, tuvex_list[j + 1]->mark, sizeof(uint32_t) * nwords);
+            if (nwords > 0) std::memcpy(cs.tuvex_list[j]->mark, cs.tuvex_list[j + 1]->mark, sizeof(uint32_t) * nwords);
         }
         return;
     }
-    list_el *taken = tuvex_list[a];
-    for (int j = a; j < n; j++) tuvex_list[j] = tuvex_list[j + 1];
-    tuvex_list[n] = taken;
+    list_el *taken = cs.tuvex_list[a];
+    for (int j = a; j < n; j++) cs.tuvex_list[j] = cs.tuvex_list[j + 1];
+    cs.tuvex_list[n] = taken;
 }
 
-void reallocate(int n, RAT **wp) {
+void reallocate(Engine_state &cs, int n, RAT **wp) {
     // Offsets from the start of ar3; -1 stands for a null pointer.
     std::vector<ptrdiff_t> rows(n), auxs(n);
-    auto offset = [](const void *p) -> ptrdiff_t {
-        return p == nullptr ? -1 : static_cast<const RAT *>(p) - ar3;
+    auto offset = [&cs](const void *p) -> ptrdiff_t {
+        return p == nullptr ? -1 : static_cast<const RAT *>(p) - cs.ar3;
     };
     for (int i = 0; i < n; i++) {
-        rows[i] = offset(tuvex_list[i]->row);
-        auxs[i] = offset(tuvex_list[i]->aux);
+        rows[i] = offset(cs.tuvex_list[i]->row);
+        auxs[i] = offset(cs.tuvex_list[i]->aux);
     }
     ptrdiff_t w = offset(*wp);
-    const int grown = checked_count(int64_t(nel_ar3) + 100000);
-    ar3 = RATallo(ar3, nel_ar3, grown);
-    nel_ar3 = grown;
-    auto pointer = [](ptrdiff_t off) -> RAT * { return off < 0 ? nullptr : ar3 + off; };
+    const int grown = checked_count(int64_t(cs.nel_ar3) + 100000);
+    cs.ar3 = RATallo(cs.ar3, cs.nel_ar3, grown);
+    cs.nel_ar3 = grown;
+    auto pointer = [&cs](ptrdiff_t off) -> RAT * { return off < 0 ? nullptr : cs.ar3 + off; };
     for (int i = 0; i < n; i++) {
-        tuvex_list[i]->row = pointer(rows[i]);
-        tuvex_list[i]->aux = pointer(auxs[i]);
+        cs.tuvex_list[i]->row = pointer(rows[i]);
+        cs.tuvex_list[i]->aux = pointer(auxs[i]);
     }
     *wp = pointer(w);
 }
 
-void release_list() {
-    for (int i = 0; i < maxlist; i++) {
-        if (tuvex_list[i] == nullptr) continue;
-        std::free(tuvex_list[i]->mark);
-        std::free(tuvex_list[i]);
+void release_list(Engine_state &cs) {
+    for (int i = 0; i < cs.maxlist; i++) {
+        if (cs.tuvex_list[i] == nullptr) continue;
+        std::free(cs.tuvex_list[i]->mark);
+        std::free(cs.tuvex_list[i]);
     }
-    std::free(tuvex_list);
-    tuvex_list = nullptr;
-    maxlist = 0;
+    std::free(cs.tuvex_list);
+    cs.tuvex_list = nullptr;
+    cs.maxlist = 0;
 }
 
 }  // namespace tuvex

@@ -3,11 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "arith/workarrays.h"
 #include "base/memory.h"
 
 namespace tuvex {
+
+struct Engine_state;
+
+// Releases the row list itself (its capacity becomes 0).
+void release_list(Engine_state &cs);
 
 // One element of the row list.
 struct list_el {
@@ -18,27 +24,48 @@ struct list_el {
     int count;       // per-row counter of the user of the list
 };
 
-// The row list: persists across calls, elements are reused by index.
-extern list_el **tuvex_list;
-extern int maxlist;
-// Mark words per element in the current computation.
-extern int blocks;
+// The engine's part of the call's state: the counts and work arrays below
+// it, the row list over them, whose elements are reused by index within the
+// call and released with it, and the state of the running elimination and
+// sort.
+struct Engine_state : Work_arrays {
+    list_el **tuvex_list = nullptr;
+    int maxlist = 0;
+    int blocks = 0;  // mark words per element in the current computation
+
+    int itr = 0;  // iteration counter of the running elimination
+    char hest1[16] = "", hest2[16] = "", hest3[16] = "";  // variable parts of the table header
+    char oestr1[16] = "", oestr2[16] = "", oestr3[16] = "", oestr4[16] = "";
+    int totalineq = 0;  // sum of the row counts after every iteration of the last elimination
+    // Variables after polarformat: entries 0 .. dim-1 the remaining ones in
+    // increasing order, then those removed by the input equations, in the
+    // order they were removed (equation d removed entry dim + d).
+    std::vector<int> elim_in;
+
+    // The sort in progress (engine/sort.h): the row length of its rows, the
+    // key of its comparators (a column, or -5 .. 5 for the count keys) and
+    // its column comparator.
+    int rowlen = 0;
+    int comp = 0;
+    int (*syscompare)(const Engine_state &, const void *, const void *) = nullptr;
+
+    Engine_state() = default;
+    ~Engine_state() { release_list(*this); }
+};
 
 // Makes sure element i exists; with mark_out, also that it has at least
 // nwords mark words (old contents kept), whose address goes to *mark_out.
-void allo_list(int i, uint32_t **mark_out, int nwords);
+void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords);
 // Points elements 0 .. n-1 at base, base + stride, ... .
-void listptoar(RAT *base, int n, int stride, int nwords);
+void listptoar(Engine_state &cs, RAT *base, int n, int stride, int nwords);
 // Removes element a from the run a .. n: copy != 0 moves the numbers (rowl
 // slots and nwords mark words per row), copy == 0 moves the pointers and
 // puts the removed element at position n.
-void rmlistel(int nwords, int a, int n, int copy, int rowl);
+void rmlistel(Engine_state &cs, int nwords, int a, int n, int copy, int rowl);
 // Grows ar3 by 100000 slots, keeping row and aux of elements 0 .. n-1 and *wp valid.
-void reallocate(int n, RAT **wp);
+void reallocate(Engine_state &cs, int n, RAT **wp);
 // Sets bit (bit mod 32) of words[bit / 32].
 inline void domark(uint32_t *words, int bit) { words[bit / 32] |= 1u << (bit % 32); }
 
-// Releases the row list itself (its capacity becomes 0).
-void release_list();
 
 }  // namespace tuvex

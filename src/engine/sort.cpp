@@ -13,11 +13,6 @@
 
 namespace tuvex {
 
-// Sort state: one sort at a time.
-int rowlen = 0;  // row length of the rows being sorted
-int comp = 0;    // key of the comparators: a column, or -5 .. 5 for the count keys
-int (*syscompare)(const void *, const void *) = nullptr;
-
 namespace {
 
 const list_el *element(const void *p) { return *static_cast<list_el *const *>(p); }
@@ -28,8 +23,10 @@ inline int rat_difference_sign(const RAT *a, const RAT *b) { return rat_compare(
 
 // Sorts elements first .. last-1 of the list by a comparator of list element
 // pointers, keeping equal elements in their order.
-void stable_sort_list(list_el **first, list_el **last, int (*compare)(const void *, const void *)) {
-    std::stable_sort(first, last, [compare](list_el *const &a, list_el *const &b) { return compare(&a, &b) < 0; });
+void stable_sort_list(const Engine_state &cs, list_el **first, list_el **last,
+                      int (*compare)(const Engine_state &, const void *, const void *)) {
+    std::stable_sort(first, last,
+                     [&cs, compare](list_el *const &a, list_el *const &b) { return compare(cs, &a, &b) < 0; });
 }
 
 // Distinct values of the ascending array d[0..n-1] multiplied; 0 when the
@@ -48,23 +45,23 @@ int64_t product_of_distinct(const int *d, int n, std::vector<int> &distinct) {
 
 }  // namespace
 
-int int_syscompare(const void *a, const void *b) {
-    if (mp_state == 1) return rat_difference_sign(&element(a)->row[comp], &element(b)->row[comp]);
-    int32_t x = element(a)->row[comp].num, y = element(b)->row[comp].num;
+int int_syscompare(const Engine_state &cs, const void *a, const void *b) {
+    if (mp_state == 1) return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]);
+    int32_t x = element(a)->row[cs.comp].num, y = element(b)->row[cs.comp].num;
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int rat_syscompare(const void *a, const void *b) {
-    return rat_difference_sign(&element(a)->row[comp], &element(b)->row[comp]);
+int rat_syscompare(const Engine_state &cs, const void *a, const void *b) {
+    return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]);
 }
 
-int ptrcompare(const void *a, const void *b) {
-    int x = static_cast<const int *>(element(a)->aux)[comp];
-    int y = static_cast<const int *>(element(b)->aux)[comp];
+int ptrcompare(const Engine_state &cs, const void *a, const void *b) {
+    int x = static_cast<const int *>(element(a)->aux)[cs.comp];
+    int y = static_cast<const int *>(element(b)->aux)[cs.comp];
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int no_denom(int len, int lo, int hi, int log) {
+int no_denom(Engine_state &cs, int len, int lo, int hi, int log) {
     if (log) tuvex_log("transformation to integer values ");
     static std::vector<int> dens;
     static std::vector<int> distinct, cofactors;
@@ -72,7 +69,7 @@ int no_denom(int len, int lo, int hi, int log) {
     if (static_cast<int>(dens.size()) < len) dens.resize(static_cast<size_t>(len));
     int all = 1;
     for (int r = lo; r < hi; r++) {
-        RAT *row = tuvex_list[r]->row;
+        RAT *row = cs.tuvex_list[r]->row;
         bool fits = mp_state != 1;
         if (fits) {
             for (int i = 0; i < len; i++) dens[static_cast<size_t>(i)] = row[i].den;
@@ -111,24 +108,24 @@ int no_denom(int len, int lo, int hi, int log) {
     return all;
 }
 
-int integer_rows(int len, int lo, int hi) { return no_denom(len, lo, hi, 1); }
+int integer_rows(Engine_state &cs, int len, int lo, int hi) { return no_denom(cs, len, lo, hi, 1); }
 
 namespace {
 
 // Key of a recursion depth: sets comp and returns the comparator; *column
 // tells whether the key is a column (compared by value in the run test).
-int (*key_of(int depth, bool *column))(const void *, const void *) {
+int (*key_of(Engine_state &cs, int depth, bool *column))(const Engine_state &, const void *, const void *) {
     *column = depth == 0 || depth >= 11;
-    if (depth == 0) comp = rowlen - 1;
-    else if (depth <= 5) comp = depth - 6;
-    else if (depth <= 10) comp = depth - 5;
-    else comp = depth - 11;
-    return *column ? syscompare : ptrcompare;
+    if (depth == 0) cs.comp = cs.rowlen - 1;
+    else if (depth <= 5) cs.comp = depth - 6;
+    else if (depth <= 10) cs.comp = depth - 5;
+    else cs.comp = depth - 11;
+    return *column ? cs.syscompare : ptrcompare;
 }
 
 }  // namespace
 
-void sortrekurs(int lo, int hi, int depth) {
+void sortrekurs(Engine_state &cs, int lo, int hi, int depth) {
     // Runs still to sort, as {lo, hi, depth}. A work list instead of nested
     // calls: rows equal in many keys would nest as deep as a row is long and
     // overflow the stack. The runs are disjoint, so their order does not
@@ -139,15 +136,15 @@ void sortrekurs(int lo, int hi, int depth) {
         todo.pop_back();
         if (h <= l) continue;
         bool column;
-        stable_sort_list(&tuvex_list[l], &tuvex_list[h + 1], key_of(d, &column));
-        if (column && d > rowlen + 9) continue;
+        stable_sort_list(cs, &cs.tuvex_list[l], &cs.tuvex_list[h + 1], key_of(cs, d, &column));
+        if (column && d > cs.rowlen + 9) continue;
         // Runs of rows equal in this key are sorted by the next key.
         int start = l;
         for (int i = l + 1; i <= h + 1; i++) {
             if (i <= h) {
-                key_of(d, &column);
-                bool same = column ? rat_difference_sign(&tuvex_list[start]->row[comp], &tuvex_list[i]->row[comp]) == 0
-                                   : ptrcompare(&tuvex_list[start], &tuvex_list[i]) == 0;
+                key_of(cs, d, &column);
+                bool same = column ? rat_difference_sign(&cs.tuvex_list[start]->row[cs.comp], &cs.tuvex_list[i]->row[cs.comp]) == 0
+                                   : ptrcompare(cs, &cs.tuvex_list[start], &cs.tuvex_list[i]) == 0;
                 if (same) continue;
             }
             if (i - 1 > start) todo.push_back({start, i - 1, d + 1});
@@ -156,25 +153,25 @@ void sortrekurs(int lo, int hi, int depth) {
     }
 }
 
-void sort(int intflag, int len, int lo, int hi) {
+void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     tuvex_log("sorting system ");
-    rowlen = len;
-    syscompare = intflag ? int_syscompare : rat_syscompare;
+    cs.rowlen = len;
+    cs.syscompare = intflag ? int_syscompare : rat_syscompare;
     int n = hi > lo ? hi - lo : 0;
     size_t bytes = static_cast<size_t>(n + 1) * 11 * sizeof(int);
     int *keys = static_cast<int *>(allo(nullptr, 0, bytes));
     for (int r = 0; r < n; r++) {
         int *middle = keys + static_cast<size_t>(r) * 11 + 5;
-        const RAT *row = tuvex_list[lo + r]->row;
+        const RAT *row = cs.tuvex_list[lo + r]->row;
         for (int i = 0; i < len - 1; i++) {
             int v = small_integer(row[i]);
             if (v != 0) middle[v]++;
         }
-        tuvex_list[lo + r]->aux = middle;
+        cs.tuvex_list[lo + r]->aux = middle;
     }
-    sortrekurs(lo, hi - 1, 0);
+    sortrekurs(cs, lo, hi - 1, 0);
     allo(keys, bytes, 0);
-    for (int r = lo; r < hi; r++) tuvex_list[r]->aux = nullptr;
+    for (int r = lo; r < hi; r++) cs.tuvex_list[r]->aux = nullptr;
     return_from_mp();
     tuvex_log("\n");
 }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "arith/rational.h"
+#include "engine/rowstore.h"
 
 namespace tuvex {
 
 // Builds the tableau of the `points` rows of pts in ar2 and returns the
 // column index array (also in *idx_out); from_points 0 first appends the
 // origin as one more conv-point.
-int *gentableau(RAT *pts, int from_points, int *width, int **idx_out);
+int *gentableau(Engine_state &cs, RAT *pts, int from_points, int *width, int **idx_out);
 
 }  // namespace tuvex

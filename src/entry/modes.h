@@ -2,27 +2,28 @@
 #pragma once
 
 #include "arith/rational.h"
+#include "entry/call.h"
 
 namespace tuvex {
 
 // Read-back (R) of an inequality file or a point file.
-void readback_mode(const char *file, bool ieq_file);
+void readback_mode(Call_state &cs, const char *file, bool ieq_file);
 // Dimension (D), facet enumeration (T, point file), vertex enumeration (T,
 // inequality file), projection (F) and sorting (S).
-void dimension_mode(const char *file);
-void facet_mode(const char *file);
-void vertex_mode(const char *file);
-void projection_mode(const char *file);
-void sort_mode(const char *file, bool ieq_file);
+void dimension_mode(Call_state &cs, const char *file);
+void facet_mode(Call_state &cs, const char *file);
+void vertex_mode(Call_state &cs, const char *file);
+void projection_mode(Call_state &cs, const char *file);
+void sort_mode(Call_state &cs, const char *file, bool ieq_file);
 
 // Result normalisation over list rows a .. b-1 of width w: back to 32 bits
 // when possible, integral rows, sorted, in whichever precision the values
 // need.
-void normalise_and_sort(int w, int a, int b);
+void normalise_and_sort(Call_state &cs, int w, int a, int b);
 
 // Reads a point file or an inequality file with no requested sections into
 // ar1 and returns its number of rows.
-int read_rows(const char *file);
+int read_rows(Call_state &cs, const char *file);
 
 // Front part of the dimension, facet and vertex modes, once the points are
 // in pts (from_points 0 appends the origin as a conv-point, as the polar of
@@ -30,6 +31,6 @@ int read_rows(const char *file);
 // option l, and Gaussian elimination. Afterwards ineq holds the rows given to the elimination,
 // equa the equations of the affine hull (in ar4), *width = dim + 1, and the
 // returned variable index array starts at the first result column.
-int *points_to_system(RAT *pts, int from_points, int *width);
+int *points_to_system(Call_state &cs, RAT *pts, int from_points, int *width);
 
 }  // namespace tuvex

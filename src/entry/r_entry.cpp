@@ -45,8 +45,8 @@ const char *string_argument(SEXP x, const char *what) {
 namespace {
 
 // Builds the argument vector {"-nothing", options, file[, file2]} and runs
-// the driver it selects with the given precision policy.
-void run_interface(SEXP file, SEXP options, SEXP file2, bool automatic) {
+// the driver it selects on the call state cs with the given precision policy.
+void run_interface(Call_state &cs, SEXP file, SEXP options, SEXP file2, bool automatic) {
     std::vector<std::string> args = {"-nothing", string_argument(options, "option word"),
                                      string_argument(file, "file name")};
     bool valid = !Rf_isNull(file2);
@@ -58,15 +58,12 @@ void run_interface(SEXP file, SEXP options, SEXP file2, bool automatic) {
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
-    auto_precision = automatic;
+    cs.auto_precision = automatic;
     // The R door drops the points inside the hull of the others in facet
     // enumeration; the file interface keeps every point and its log lines.
-    drop_interior_points = automatic;
-    struct Reset {
-        ~Reset() { auto_precision = drop_interior_points = false; }
-    } reset;
-    if (valid) validmain(argc, argv.data());
-    else tuvexmain(argc, argv.data());
+    cs.drop_interior_points = automatic;
+    if (valid) validmain(cs, argc, argv.data());
+    else tuvexmain(cs, argc, argv.data());
 }
 
 // The text the last call appended to "tuvex.log" in the working directory.
@@ -91,18 +88,22 @@ SEXP string_scalar(const std::string &text) { return Rf_ScalarString(Rf_mkCharLe
 }  // namespace tuvex
 
 extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2) {
-    if (tuvex::failed_call([&] { tuvex::run_interface(file, options, file2, false); })) {
+    tuvex::Call_outcome done =
+        tuvex::run_call([&](tuvex::Call_state &cs) { tuvex::run_interface(cs, file, options, file2, false); });
+    if (done.failed) {
         tuvex::close_log();
         tuvex::raise_failure();
     }
-    return tuvex::result_sexp();
+    return tuvex::to_sexp(done.result);
 }
 
 // The R functions' door: automatic precision, and the facts of the call
 // beside its result, list(value, dim, log, error), so that a failure comes
 // back as a value the R side raises as a classed condition.
 extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2) {
-    bool failed = tuvex::failed_call([&] { tuvex::run_interface(file, options, file2, true); });
+    tuvex::Call_outcome done =
+        tuvex::run_call([&](tuvex::Call_state &cs) { tuvex::run_interface(cs, file, options, file2, true); });
+    bool failed = done.failed;
     if (failed) tuvex::close_log();
     if (failed && tuvex::pending_unwind != nullptr) tuvex::raise_failure();
     int n = 0;
@@ -112,8 +113,8 @@ extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2) {
     for (int i = 0; i < 4; i++) SET_STRING_ELT(names, i, Rf_mkChar(labels[i]));
     Rf_setAttrib(out, R_NamesSymbol, names);
     n += 2;
-    if (!failed) SET_VECTOR_ELT(out, 0, tuvex::result_sexp());
-    SET_VECTOR_ELT(out, 1, Rf_ScalarInteger(tuvex::input_dimension >= 0 ? tuvex::input_dimension : NA_INTEGER));
+    if (!failed) SET_VECTOR_ELT(out, 0, tuvex::to_sexp(done.result));
+    SET_VECTOR_ELT(out, 1, Rf_ScalarInteger(done.input_dimension >= 0 ? done.input_dimension : NA_INTEGER));
     SET_VECTOR_ELT(out, 2, tuvex::string_scalar(tuvex::call_log_text()));
     if (failed) {
         // list(class, message, file, line, detail): where an input file is

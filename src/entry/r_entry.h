@@ -12,6 +12,8 @@
 
 #include "arith/longrat.h"
 #include "base/log.h"
+#include "entry/call.h"
+#include "rlists/value.h"
 
 namespace tuvex {
 
@@ -74,6 +76,27 @@ bool failed_call(Body body) {
         set_r_error_text(e.what(), "internal");
     }
     return true;
+}
+
+// What a door keeps of a call once its state is gone: whether it failed, its
+// result tree (left null by a failure) and the dimension of its first file.
+struct Call_outcome {
+    bool failed = false;
+    Value result;
+    int input_dimension = -1;
+};
+
+// Runs body(cs) through failed_call on a fresh call state, which is
+// destroyed before the door goes on, so that R's error exit (a longjmp that
+// skips destructors) never leaves a call's state behind.
+template <typename Body>
+Call_outcome run_call(Body body) {
+    Call_outcome out;
+    Call_state cs;
+    out.failed = failed_call([&] { body(cs); });
+    if (!out.failed) out.result = std::move(cs.IEQPOI);
+    out.input_dimension = cs.input_dimension;
+    return out;
 }
 
 // Leaves the door with the failure of failed_call: R's own pending

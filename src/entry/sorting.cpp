@@ -6,23 +6,23 @@
 
 namespace tuvex {
 
-void sort_mode(const char *file, bool ieq_file) {
-    points = read_rows(file);
+void sort_mode(Call_state &cs, const char *file, bool ieq_file) {
+    cs.points = read_rows(cs, file);
     if (ieq_file) {
         // Equations first; each group sorted over its dim + 1 values, marker excluded.
-        sort_eqie_cvce(ar1, points, dim + 2, &equa, &ineq);
-        listptoar(ar1, points, dim + 2, 0);
-        if (equa > 0) sort(1, dim + 1, 0, equa);
-        if (ineq > 0) sort(1, dim + 1, equa, points);
-        write_ieq_file(file, 0, equa, 0, dim + 1, nullptr, ineq, equa, dim + 1, nullptr);
+        sort_eqie_cvce(cs.ar1, cs.points, cs.dim + 2, &cs.equa, &cs.ineq);
+        listptoar(cs, cs.ar1, cs.points, cs.dim + 2, 0);
+        if (cs.equa > 0) sort(cs, 1, cs.dim + 1, 0, cs.equa);
+        if (cs.ineq > 0) sort(cs, 1, cs.dim + 1, cs.equa, cs.points);
+        write_ieq_file(cs, file, 0, cs.equa, 0, cs.dim + 1, nullptr, cs.ineq, cs.equa, cs.dim + 1, nullptr);
         return;
     }
     // The marker takes part as the first key: cone-points come first.
-    listptoar(ar1, points, dim + 1, 0);
-    sort(1, dim + 1, 0, points);
-    cone = 0;
-    while (cone < points && tuvex_list[cone]->row[dim].num == 0) cone++;
-    write_poi_file(file, 0, dim, 0, 0, cone, 0, points - cone, cone);
+    listptoar(cs, cs.ar1, cs.points, cs.dim + 1, 0);
+    sort(cs, 1, cs.dim + 1, 0, cs.points);
+    cs.cone = 0;
+    while (cs.cone < cs.points && cs.tuvex_list[cs.cone]->row[cs.dim].num == 0) cs.cone++;
+    write_poi_file(cs, file, 0, cs.dim, 0, 0, cs.cone, 0, cs.points - cs.cone, cs.cone);
 }
 
 }  // namespace tuvex

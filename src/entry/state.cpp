@@ -11,16 +11,11 @@
 namespace tuvex {
 
 void initialize() {
-    option = 0;
-    ineq = equa = points = conv = cone = 0;
-    input_dimension = -1;
     // No long value survives the reset, so the arithmetic is 32-bit again.
     reset_long_values();
     set_I_functions();
     mp_state = -1;
-    release_call_memory();
     reset_constants();
-    blocks = 0;
 }
 
 namespace {
@@ -42,22 +37,22 @@ constexpr Letter letters[] = {
 
 }  // namespace
 
-void get_options(int *argc, char ***argv) {
-    option = 0;
-    allowed_options = 0;
+void get_options(Call_state &cs, int *argc, char ***argv) {
+    cs.option = 0;
+    cs.allowed_options = 0;
     while (--(*argc) > 0 && (*++(*argv))[0] == '-') {
         for (const char *c = (**argv) + 1; *c != '\0'; c++) {
             const Letter *found = nullptr;
             for (const Letter &l : letters)
                 if (l.letter == *c) found = &l;
             if (found == nullptr) msg("invalid command line", "", 0);
-            option |= found->bit;
-            if (found->letter == 'R') allowed_options |= found->mask;
-            else if (found->mask != 0) allowed_options = found->mask;
+            cs.option |= found->bit;
+            if (found->letter == 'R') cs.allowed_options |= found->mask;
+            else if (found->mask != 0) cs.allowed_options = found->mask;
         }
     }
-    if (auto_precision) allowed_options |= OPT_l;
-    if ((option & ~allowed_options) != 0) msg("invalid command line (option & ~allowed_options)", "", 0);
+    if (cs.auto_precision) cs.allowed_options |= OPT_l;
+    if ((cs.option & ~cs.allowed_options) != 0) msg("invalid command line (option & ~allowed_options)", "", 0);
 }
 
 }  // namespace tuvex

@@ -11,39 +11,39 @@
 
 namespace tuvex {
 
-void vertex_mode(const char *file) {
+void vertex_mode(Call_state &cs, const char *file) {
     char valid_name[] = "VALID", none[] = "";
     RAT *valid = nullptr;
-    points = read_input_file(file, 0, &dim, &ar1, &nel_ar1, none, nullptr, none, nullptr, valid_name, &valid);
+    cs.points = read_input_file(cs, file, 0, &cs.dim, &cs.ar1, &cs.nel_ar1, none, nullptr, none, nullptr, valid_name, &valid);
     // Without a VALID section there is no valid point (the origin is used);
     // the count goes with the pointer so that a precision switch skips it.
-    ar6 = valid;
-    nel_ar6 = valid != nullptr ? dim : 0;
+    cs.ar6 = valid;
+    cs.nel_ar6 = valid != nullptr ? cs.dim : 0;
     int e0, i0;
-    sort_eqie_cvce(ar1, points, dim + 2, &e0, &i0);
-    RAT *rows = ar1 + static_cast<ptrdiff_t>(e0) * (dim + 2);
-    points = i0;
-    polarformat(rows, &e0, i0, valid);
+    sort_eqie_cvce(cs.ar1, cs.points, cs.dim + 2, &e0, &i0);
+    RAT *rows = cs.ar1 + static_cast<ptrdiff_t>(e0) * (cs.dim + 2);
+    cs.points = i0;
+    polarformat(cs, rows, &e0, i0, valid);
 
     // The polar points, with the origin appended, as a point set.
     int width;
-    int *idx = points_to_system(rows, 0, &width);
-    fourier_motzkin(nullptr, ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 0, idx, nullptr);
-    if ((option & OPT_v) != 0) red_test(idx, rows, &width);
+    int *idx = points_to_system(cs, rows, 0, &width);
+    fourier_motzkin(cs, nullptr, cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 0, idx, nullptr);
+    if ((cs.option & OPT_v) != 0) red_test(cs, idx, rows, &width);
     // The polar has no facet for a vertex at the valid point itself.
-    if (dim - equa <= cone && origin_is_vertex(width, rows)) origin_add(width, rows);
-    resubst(valid, e0, idx);
+    if (cs.dim - cs.equa <= cs.cone && origin_is_vertex(cs, width, rows)) origin_add(cs, width, rows);
+    resubst(cs, valid, e0, idx);
 
     // The lines, then the points, sorted as rationals (the last key first:
     // rays, with homogenising coordinate 0, lead); vertices stay rational.
-    if (equa > 0) normalise_and_sort(dim + 1, ineq, ineq + equa);
+    if (cs.equa > 0) normalise_and_sort(cs, cs.dim + 1, cs.ineq, cs.ineq + cs.equa);
     else return_from_mp();
-    sort(0, dim + 1, 0, ineq);
-    cone = 0;
-    while (cone < ineq && tuvex_list[cone]->row[dim].num == 0) cone++;
-    conv = ineq - cone;
-    integer_rows(dim + 1, 0, cone);
-    write_poi_file(file, 0, dim, equa, ineq, cone, 0, conv, cone);
+    sort(cs, 0, cs.dim + 1, 0, cs.ineq);
+    cs.cone = 0;
+    while (cs.cone < cs.ineq && cs.tuvex_list[cs.cone]->row[cs.dim].num == 0) cs.cone++;
+    cs.conv = cs.ineq - cs.cone;
+    integer_rows(cs, cs.dim + 1, 0, cs.cone);
+    write_poi_file(cs, file, 0, cs.dim, cs.equa, cs.ineq, cs.cone, 0, cs.conv, cs.cone);
 }
 
 }  // namespace tuvex

@@ -32,6 +32,7 @@ bool same(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
 // The state of one file being read.
 struct Reader {
+    Work_arrays &cs;  // the call the file is read for
     const char *fname;
     FILE *fp = nullptr;
     int line = 0;  // physical line number of buf
@@ -44,7 +45,7 @@ struct Reader {
     int *nel;         // its slot count, kept current so that a precision switch converts the rows read
     int capacity = 0; // rows allocated
 
-    Reader(const char *name, RAT **r, int *count) : fname(name), rows(r), nel(count) {}
+    Reader(Work_arrays &call, const char *name, RAT **r, int *count) : cs(call), fname(name), rows(r), nel(count) {}
     ~Reader() {
         if (fp != nullptr) std::fclose(fp);
         line_chars = LINE_CHARS;
@@ -55,7 +56,7 @@ struct Reader {
     // precision (where files are often written by programs), room for the
     // longest line of the file.
     void make_buffers() {
-        if (auto_precision) {
+        if (cs.auto_precision) {
             long longest = 0, current = 0;
             for (int c; (c = std::getc(fp)) != EOF;) {
                 current = c == '\n' ? 0 : current + 1;
@@ -119,12 +120,12 @@ struct Reader {
         grow();
         for (;;) {
             next_line();
-            int r = cone + conv;
+            int r = cs.cone + cs.conv;
             if (scan_line(row(r), SCAN_STORE, n, line, fname, buf, text) == 0) return;
             rat_set(&row(r)[n], marker, 1);
-            if (marker == 1) conv++;
-            else cone++;
-            make_room(cone + conv);
+            if (marker == 1) cs.conv++;
+            else cs.cone++;
+            make_room(cs.cone + cs.conv);
         }
     }
 
@@ -133,12 +134,12 @@ struct Reader {
     void read_eqie() {
         for (;;) {
             if (scan_line(nullptr, SCAN_TEXT, n, line, fname, buf, text) == 0) return;
-            RAT *r = row(equa + ineq);
+            RAT *r = row(cs.equa + cs.ineq);
             int marker = parse_eqie(text, n, r, fname, line);
             rat_set(&r[n + 1], marker, 1);
-            if (marker == 1) ineq++;
-            else equa++;
-            make_room(equa + ineq);
+            if (marker == 1) cs.ineq++;
+            else cs.equa++;
+            make_room(cs.equa + cs.ineq);
             next_line();
         }
     }
@@ -203,30 +204,30 @@ struct Sections {
 
 // The caller's row array is replaced (what it held released), and the valid
 // point starts as the origin.
-void start_arrays(RAT **rows, int *nel, int n) {
+void start_arrays(Work_arrays &cs, RAT **rows, int *nel, int n) {
     if (*rows != nullptr && *nel > 0) RATallo(*rows, *nel, 0);
     *rows = nullptr;
     *nel = 0;
-    for (int j = 0; j < nel_ar6; j++) rat_set(&ar6[j], 0, 1);
-    ar6 = RATallo(ar6, nel_ar6, n);
-    nel_ar6 = n;
+    for (int j = 0; j < cs.nel_ar6; j++) rat_set(&cs.ar6[j], 0, 1);
+    cs.ar6 = RATallo(cs.ar6, cs.nel_ar6, n);
+    cs.nel_ar6 = n;
 }
 
 // The summary of a file read.
-void log_summary(const char *fname, int n, bool ieq_file) {
+void log_summary(Work_arrays &cs, const char *fname, int n, bool ieq_file) {
     tuvex_log("input file %s o.k.\n", fname);
     tuvex_log("dimension              : %4i \n", n);
     if (ieq_file) {
-        tuvex_log("number of equations    : %4i \n", equa);
-        tuvex_log("number of inequalities : %4i \n\n", ineq);
+        tuvex_log("number of equations    : %4i \n", cs.equa);
+        tuvex_log("number of inequalities : %4i \n\n", cs.ineq);
     } else {
-        tuvex_log("number of cone-points  : %4i \n", cone);
-        tuvex_log("number of conv-points  : %4i \n\n", conv);
+        tuvex_log("number of cone-points  : %4i \n", cs.cone);
+        tuvex_log("number of conv-points  : %4i \n\n", cs.conv);
     }
 }
 
 // Reads the sections after the DIM line up to END, dispatching each keyword.
-void read_sections(Reader &rd, Sections &sec, int **array1, int **array2, RAT **array3, int *array3_count) {
+void read_sections(Work_arrays &cs, Reader &rd, Sections &sec, int **array1, int **array2, RAT **array3, int *array3_count) {
     const int n = rd.n;
     rd.next_keyword();
     for (;;) {
@@ -244,7 +245,7 @@ void read_sections(Reader &rd, Sections &sec, int **array1, int **array2, RAT **
             rd.data_line(*array3, SCAN_ADD);
         } else if (sec.valid_on && same(t, "VALID")) {
             sec.valid_on = false;
-            rd.data_line(ar6, SCAN_STORE);
+            rd.data_line(cs.ar6, SCAN_STORE);
         } else if (requested(sec.name1, t) || requested(sec.name2, t)) {
             bool first = requested(sec.name1, t);
             int **array = first ? array1 : array2;
@@ -258,9 +259,9 @@ void read_sections(Reader &rd, Sections &sec, int **array1, int **array2, RAT **
             sec.conv_on = false;
             rd.points_section(1);
             // the last conv-point is the valid point of a point file
-            if (cone + conv > 0) {
-                const RAT *last = rd.row(cone + conv - 1);
-                for (int j = 0; j < n; j++) RAT_assign(&ar6[j], &last[j]);
+            if (cs.cone + cs.conv > 0) {
+                const RAT *last = rd.row(cs.cone + cs.conv - 1);
+                for (int j = 0; j < n; j++) RAT_assign(&cs.ar6[j], &last[j]);
             }
             continue;
         } else if (sec.cone_on && same(t, "CONE_SECTION")) {
@@ -284,14 +285,14 @@ void read_sections(Reader &rd, Sections &sec, int **array1, int **array2, RAT **
 
 }  // namespace
 
-int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel, char *name1, int **array1,
+int read_input_file(Work_arrays &cs, const char *fname, int, int *dimension, RAT **rows, int *nel, char *name1, int **array1,
                     char *name2, int **array2, char *name3, RAT **array3) {
     // A missing name is an unused slot; it is never written.
     static char unused[] = "";
     Sections sec(fname, name1 != nullptr ? name1 : unused, name2 != nullptr ? name2 : unused,
                  name3 != nullptr ? name3 : unused);
-    cone = conv = 0;
-    Reader rd(fname, rows, nel);
+    cs.cone = cs.conv = 0;
+    Reader rd(cs, fname, rows, nel);
     // The requested row belongs to the live set while the file is read (a
     // later number may switch the precision); the caller takes it over.
     int array3_count = 0;
@@ -302,18 +303,18 @@ int read_input_file(const char *fname, int, int *dimension, RAT **rows, int *nel
     rd.make_buffers();
     rd.dimension_line(dimension);
     const int n = rd.n;
-    if (input_dimension < 0) input_dimension = n;
-    if (sec.ieq_file) ineq = equa = 0;
+    if (cs.input_dimension < 0) cs.input_dimension = n;
+    if (sec.ieq_file) cs.ineq = cs.equa = 0;
     rd.width = sec.ieq_file ? n + 2 : n + 1;
-    start_arrays(rows, nel, n);
+    start_arrays(cs, rows, nel, n);
 
-    read_sections(rd, sec, array1, array2, array3, &array3_count);
+    read_sections(cs, rd, sec, array1, array2, array3, &array3_count);
 
-    int count = sec.ieq_file ? ineq + equa : cone + conv;
+    int count = sec.ieq_file ? cs.ineq + cs.equa : cs.cone + cs.conv;
     rd.resize(int64_t(count) + 1);
     std::fclose(rd.fp);
     rd.fp = nullptr;
-    log_summary(fname, n, sec.ieq_file);
+    log_summary(cs, fname, n, sec.ieq_file);
     return count;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "arith/rational.h"
+#include "arith/workarrays.h"
 
 namespace tuvex {
 
@@ -13,7 +14,7 @@ namespace tuvex {
 // rational section (n RAT into *array3); pass "" for unused slots. The names
 // must be writable copies: a section read under name1 or name2 is marked so
 // that a second occurrence no longer matches. `reserved` is unused (pass 0).
-int read_input_file(const char *fname, int reserved, int *dimension, RAT **rows, int *nel,
+int read_input_file(Work_arrays &cs, const char *fname, int reserved, int *dimension, RAT **rows, int *nel,
                     char *name1, int **array1, char *name2, int **array2, char *name3,
                     RAT **array3);
 

@@ -70,8 +70,8 @@ void put(Value &list, int k, RatMatrix &m) {
 // going to column map[j] for j < width - 1 and the last value to column
 // `last`; without a map value j goes to column j. Values that have no column
 // in the matrix are left out.
-void copy_list_row(RatMatrix &m, int i, int el, int width, const int *map, int last) {
-    const RAT *row = tuvex_list[el]->row;
+void copy_list_row(Result_state &cs, RatMatrix &m, int i, int el, int width, const int *map, int last) {
+    const RAT *row = cs.tuvex_list[el]->row;
     for (int j = 0; j < width; j++) {
         int col = map == nullptr ? j : j < width - 1 ? map[j] : last;
         if (col >= 0 && col < m.num.ncol) m.set(i, col, row[j]);
@@ -79,72 +79,72 @@ void copy_list_row(RatMatrix &m, int i, int el, int width, const int *map, int l
 }
 
 // Bit p of the mark words of list element el (0 when it has none that far).
-bool mark_bit(int el, int p) {
-    const list_el *e = tuvex_list[el];
+bool mark_bit(Result_state &cs, int el, int p) {
+    const list_el *e = cs.tuvex_list[el];
     return p / 32 < e->nmark && ((e->mark[p / 32] >> (p % 32)) & 1u) != 0;
 }
 
 // Incidence matrix: entry (i, p) is bit p of the mark words of list element first + i.
-Value incidence(int nrow, int ncol, int first) {
+Value incidence(Result_state &cs, int nrow, int ncol, int first) {
     Value m = Value::logical_matrix(nrow, ncol);
     for (int i = 0; i < nrow; i++)
-        for (int p = 0; p < ncol; p++) m.at(i, p) = mark_bit(first + i, p) ? 1 : 0;
+        for (int p = 0; p < ncol; p++) m.at(i, p) = mark_bit(cs, first + i, p) ? 1 : 0;
     return m;
 }
 
 }  // namespace
 
-void write_ieq_file(const char *fname, int, int e, int first_eq, int eq_width, const int *eq_map, int k,
+void write_ieq_file(Result_state &cs, const char *fname, int, int e, int first_eq, int eq_width, const int *eq_map, int k,
                     int first_ie, int ie_width, const int *ie_map) {
-    const int n = dim;
+    const int n = cs.dim;
     Value list = Value::list(8);
     list.items[0] = kind_code(IEQ_LIST);
-    if ((option & OPT_T) != 0) {
+    if ((cs.option & OPT_T) != 0) {
         RatMatrix valid(1, n);
-        for (int j = 0; j < n && j < nel_ar6; j++) valid.set(0, j, ar6[j]);
+        for (int j = 0; j < n && j < cs.nel_ar6; j++) valid.set(0, j, cs.ar6[j]);
         put(list, 1, valid);
     }
     RatMatrix eqs(e, n + 1), ies(k, n + 1);
-    for (int i = 0; i < e; i++) copy_list_row(eqs, i, first_eq + i, eq_width, eq_map, n);
-    for (int i = 0; i < k; i++) copy_list_row(ies, i, first_ie + i, ie_width, ie_map, n);
+    for (int i = 0; i < e; i++) copy_list_row(cs, eqs, i, first_eq + i, eq_width, eq_map, n);
+    for (int i = 0; i < k; i++) copy_list_row(cs, ies, i, first_ie + i, ie_width, ie_map, n);
     put(list, 3, eqs);
     put(list, 5, ies);
-    if ((option & OPT_v) != 0) list.items[7] = incidence(k, points, first_ie);
+    if ((cs.option & OPT_v) != 0) list.items[7] = incidence(cs, k, cs.points, first_ie);
     tuvex_log("output written to file %s.ieq\n\n", fname);
-    IEQPOI = std::move(list);
+    cs.IEQPOI = std::move(list);
 }
 
-void put_point_rows(Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
+void put_point_rows(Result_state &cs, Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
                     int first_conv) {
     if (2 * e + c > 0) {
         RatMatrix cones(2 * e + c, n);
         for (int i = 0; i < e; i++) {
-            const RAT *row = tuvex_list[first_eq + i]->row;
+            const RAT *row = cs.tuvex_list[first_eq + i]->row;
             for (int j = 0; j < n; j++) {
                 cones.set(i, j, row[j]);
                 cones.set(e + i, j, row[j], true);
             }
         }
-        for (int i = 0; i < c; i++) copy_list_row(cones, 2 * e + i, first_cone + i, n, nullptr, 0);
+        for (int i = 0; i < c; i++) copy_list_row(cs, cones, 2 * e + i, first_cone + i, n, nullptr, 0);
         put(list, k, cones);
     }
     if (v > 0) {
         RatMatrix convs(v, n);
-        for (int i = 0; i < v; i++) copy_list_row(convs, i, first_conv + i, n, nullptr, 0);
+        for (int i = 0; i < v; i++) copy_list_row(cs, convs, i, first_conv + i, n, nullptr, 0);
         put(list, k + 2, convs);
     }
 }
 
-void write_poi_file(const char *, int, int n, int e, int first_eq, int c, int first_cone, int v,
+void write_poi_file(Result_state &cs, const char *, int, int n, int e, int first_eq, int c, int first_cone, int v,
                     int first_conv) {
     Value list = Value::list(6);
     list.items[0] = kind_code(POI_LIST);
-    put_point_rows(list, 1, n, e, first_eq, c, first_cone, v, first_conv);
-    if ((option & OPT_v) != 0) list.items[5] = incidence(ineq, std::max(points - 1, 0), 0);
-    IEQPOI = std::move(list);
+    put_point_rows(cs, list, 1, n, e, first_eq, c, first_cone, v, first_conv);
+    if ((cs.option & OPT_v) != 0) list.items[5] = incidence(cs, cs.ineq, std::max(cs.points - 1, 0), 0);
+    cs.IEQPOI = std::move(list);
 }
 
-void constructIeqSexp(int n, int count, const RAT *rows, int, const RAT *valid, int, const int *) {
+void constructIeqSexp(Result_state &cs, int n, int count, const RAT *rows, int, const RAT *valid, int, const int *) {
     const int width = n + 2;
     // The shapes follow the markers of the rows themselves.
     int e = 0, k = 0;
@@ -169,13 +169,13 @@ void constructIeqSexp(int n, int count, const RAT *rows, int, const RAT *valid, 
     put(list, 1, point);
     put(list, 3, eqs);
     put(list, 5, ies);
-    IEQPOI = std::move(list);
+    cs.IEQPOI = std::move(list);
 }
 
-void constructPoiSexp(int n, int count, const RAT *rows, int) {
+void constructPoiSexp(Result_state &cs, int n, int count, const RAT *rows, int) {
     out_printf("Debug: Speicher alloziieren: \n");
-    out_printf("%i Cone Points \n", cone);
-    out_printf("%i Conv Points \n\n", conv);
+    out_printf("%i Cone Points \n", cs.cone);
+    out_printf("%i Conv Points \n\n", cs.conv);
     const int width = n + 1;
     int nc = 0, nv = 0;
     for (int r = 0; r < count; r++) {
@@ -197,7 +197,7 @@ void constructPoiSexp(int n, int count, const RAT *rows, int) {
     }
     if (nc > 0) put(list, 1, cones);
     if (nv > 0) put(list, 3, convs);
-    IEQPOI = std::move(list);
+    cs.IEQPOI = std::move(list);
 }
 
 }  // namespace tuvex

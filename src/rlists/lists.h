@@ -2,9 +2,16 @@
 #pragma once
 
 #include "arith/rational.h"
+#include "engine/rowstore.h"
 #include "rlists/value.h"
 
 namespace tuvex {
+
+// The result part of the call's state: the engine's part and the result
+// tree of the call, which the door turns into its answer.
+struct Result_state : Engine_state {
+    Value IEQPOI;
+};
 
 // Kind codes of element 0.
 enum : int { IEQ_LIST = 0, POI_LIST = 1, DIM_LIST = 2, VALIDITY_LIST = 3 };
@@ -28,20 +35,20 @@ struct RatMatrix {
 // ieq list from list rows: e equations from list element first_eq (eq_width
 // values each), k inequalities from first_ie; a map (width - 1 variable
 // numbers) spreads a row over the n + 1 columns, the others reading 0/1.
-void write_ieq_file(const char *fname, int flag, int e, int first_eq, int eq_width, const int *eq_map,
+void write_ieq_file(Result_state &cs, const char *fname, int flag, int e, int first_eq, int eq_width, const int *eq_map,
                     int k, int first_ie, int ie_width, const int *ie_map);
 // poi list from list rows: e lines (as 2e opposite directions) and c
 // cone-points, then v conv-points, n values each.
-void write_poi_file(const char *fname, int reserved, int n, int e, int first_eq, int c, int first_cone,
+void write_poi_file(Result_state &cs, const char *fname, int reserved, int n, int e, int first_eq, int c, int first_cone,
                     int v, int first_conv);
 // The cone and conv part of a poi list from list rows, as write_poi_file
 // arranges them: cone-point matrices at elements k, k + 1 and conv-point
 // matrices at k + 2, k + 3 of list, each pair left alone when it has no rows.
-void put_point_rows(Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
+void put_point_rows(Result_state &cs, Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
                     int first_conv);
 // Lists from the reader's row array of an inequality file or a point file.
-void constructIeqSexp(int n, int count, const RAT *rows, int nel, const RAT *valid, int nel_valid,
+void constructIeqSexp(Result_state &cs, int n, int count, const RAT *rows, int nel, const RAT *valid, int nel_valid,
                       const int *order);
-void constructPoiSexp(int n, int count, const RAT *rows, int nel);
+void constructPoiSexp(Result_state &cs, int n, int count, const RAT *rows, int nel);
 
 }  // namespace tuvex

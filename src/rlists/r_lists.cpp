@@ -57,6 +57,4 @@ SEXP to_sexp(Value &v) {
     return x;
 }
 
-SEXP result_sexp() { return to_sexp(IEQPOI); }
-
 }  // namespace tuvex

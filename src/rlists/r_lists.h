@@ -14,8 +14,5 @@ namespace tuvex {
 // made, so that a large result is not held twice for longer than one part.
 SEXP to_sexp(Value &v);
 
-// The result of the call, IEQPOI, as a new unprotected R object (IEQPOI is
-// left null).
-SEXP result_sexp();
 
 }  // namespace tuvex

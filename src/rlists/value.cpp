@@ -6,7 +6,6 @@
 
 namespace tuvex {
 
-Value IEQPOI;
 
 namespace {
 

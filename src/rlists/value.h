@@ -96,7 +96,5 @@ struct Value {
     void append_cell(std::string &out, size_t k, bool magnitude = false) const;
 };
 
-// The result of the call in progress (or of the last successful call).
-extern Value IEQPOI;
 
 }  // namespace tuvex

@@ -46,6 +46,7 @@ context("cone inequality strings and printers") {
     }
 
     test_that("the debug printers write their formats to standard output") {
+        Call_state cs;
         const RAT rows[] = {{1, 2}, {-3, 1}, {5, 1}, {0, 1}, {7, 3}, {1, 1}};
         CATCH_CHECK(printed([&] { printar(rows, 3, 1, 2); }) == "0/1 \t7/3 \t1/1 \t\n");
         CATCH_CHECK(printed([&] { printIneq(rows, 2, 2); }) ==
@@ -61,8 +62,8 @@ context("cone inequality strings and printers") {
         RAT *ar = RATallo(nullptr, 0, 4);
         ar[0] = {3, 4};
         ar[3] = {-2, 1};
-        listptoar(ar, 2, 2, 0);
-        CATCH_CHECK(printed([] { printLists(2, 0, 2); }) == "3/4 0/1 \n0/1 -2/1 \n");
+        listptoar(cs, ar, 2, 2, 0);
+        CATCH_CHECK(printed([&] { printLists(cs, 2, 0, 2); }) == "3/4 0/1 \n0/1 -2/1 \n");
         initialize();
     }
 }
@@ -211,6 +212,7 @@ context("cone point tests and rays") {
 
 context("cone inequalities from the engine") {
     test_that("a cone that is not full-dimensional gets its equation as two opposite rows") {
+        Call_state cs;
         // rays (1, 0) and (2, 0): the half-line z1 >= 0, z2 = 0
         const RAT rays[] = {{1, 1}, {0, 1}, {2, 1}, {0, 1}};
         std::vector<RAT> rows;
@@ -225,13 +227,14 @@ context("cone inequalities from the engine") {
                               {{{1, 1}, {1, 7}}, 0}, {{{5, 1}, {-1, 3}}, 0}};
         for (const Case &c : cases) CATCH_CHECK(testPointInPolyCone(rows.data(), c.y, count, 2) == c.in);
         // the engine is left empty and in 32-bit arithmetic
-        CATCH_CHECK(maxlist == 0);
+        CATCH_CHECK(cs.maxlist == 0);
         CATCH_CHECK(total_size == 0);
         CATCH_CHECK(mp_state == -1);
         CATCH_CHECK((RAT_add == I_RAT_add));
     }
 
     test_that("a cone without rays is its apex alone, over all coordinates") {
+        Call_state cs;
         std::vector<RAT> rows;
         CATCH_CHECK(testTuvex(nullptr, 0, 3, rows));
         CATCH_CHECK(rows.size() == 24u);
@@ -261,6 +264,7 @@ context("cone inequalities from the engine") {
     }
 
     test_that("coneReduction fills its outputs in query order") {
+        Call_state cs;
         const RAT gen[] = {{1, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {0, 1}};
         const int labels[] = {1, 0, 0, 0}, gshape[2] = {4, 2}, qshape[2] = {2, 2};
         const RAT query[] = {{2, 1}, {3, 1}, {2, 1}, {1, 2}};

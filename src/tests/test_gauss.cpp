@@ -17,13 +17,13 @@ namespace {
 
 // Puts the rows (rowl slots each) at the start of ar2, with room for as many
 // output rows, and points list elements 0 .. 2n-1 at them.
-void load_system(const std::vector<Row> &rows, int rowl) {
+void load_system(Call_state &cs, const std::vector<Row> &rows, int rowl) {
     int n = static_cast<int>(rows.size());
-    nel_ar2 = 2 * n * rowl;
-    ar2 = RATallo(nullptr, 0, nel_ar2);
+    cs.nel_ar2 = 2 * n * rowl;
+    cs.ar2 = RATallo(nullptr, 0, cs.nel_ar2);
     for (int i = 0; i < n; i++)
-        for (int j = 0; j < rowl; j++) ar2[i * rowl + j] = rows[i][j];
-    listptoar(ar2, 2 * n, rowl, 0);
+        for (int j = 0; j < rowl; j++) cs.ar2[i * rowl + j] = rows[i][j];
+    listptoar(cs, cs.ar2, 2 * n, rowl, 0);
 }
 
 const char *header =
@@ -37,25 +37,27 @@ const char *header =
 
 context("gaussian elimination") {
     test_that("a pivot on an auxiliary column drops the equation (flag 0)") {
+        Call_state cs;
         initialize();
         mp_state = -1;
-        load_system({{q(1), q(1), q(1)}, {q(1), q(0), q(1)}}, 3);  // x1 + x2 = 1, x1 <= 1
+        load_system(cs, {{q(1), q(1), q(1)}, {q(1), q(0), q(1)}}, 3);  // x1 + x2 = 1, x1 <= 1
         int idx[] = {~0, 1, 99}, nrows = 2, found = 0;
-        gauss(0, 3, 3, 1, 1, &nrows, &found, idx);
+        gauss(cs, 0, 3, 3, 1, 1, &nrows, &found, idx);
         CATCH_CHECK((nrows == 1 && found == 0 && idx[0] == 1));
-        CATCH_CHECK(list_row(0, 2) == (Row{q(-1), q(0)}));
-        CATCH_CHECK(nel_ar4 == 0);
+        CATCH_CHECK(list_row(cs, 0, 2) == (Row{q(-1), q(0)}));
+        CATCH_CHECK(cs.nel_ar4 == 0);
     }
 
     test_that("a pivot on a result variable stores a finite equation") {
+        Call_state cs;
         initialize();
         LogCapture log;
-        load_system({{q(1), q(1), q(1)}, {q(1), q(0), q(1)}}, 3);
+        load_system(cs, {{q(1), q(1), q(1)}, {q(1), q(0), q(1)}}, 3);
         int idx[] = {0, 1, 99}, nrows = 2, found = 0;
-        gauss(1, 3, 3, 2, 1, &nrows, &found, idx);
+        gauss(cs, 1, 3, 3, 2, 1, &nrows, &found, idx);
         CATCH_CHECK((nrows == 2 && found == 1 && idx[0] == 1 && idx[1] == 0));
-        CATCH_CHECK((Row(ar4, ar4 + 3) == Row{q(1), q(1), q(1)}));
-        CATCH_CHECK(list_row(0, 2) == (Row{q(-1), q(0)}));
+        CATCH_CHECK((Row(cs.ar4, cs.ar4 + 3) == Row{q(1), q(1), q(1)}));
+        CATCH_CHECK(list_row(cs, 0, 2) == (Row{q(-1), q(0)}));
         std::string text = log.text();
         std::string line = " variable 1 eliminated - finite equation found\n";
         CATCH_CHECK(text.compare(0, std::strlen(header), header) == 0);
@@ -66,47 +68,51 @@ context("gaussian elimination") {
     }
 
     test_that("finite equations keep the columns of their variables") {
+        Call_state cs;
         initialize();
         // x1 - x2 = 0 and x2 + 2 x3 = 4 in three result variables
-        load_system({{q(1), q(-1), q(0), q(0)}, {q(0), q(1), q(2), q(4)}, {q(1), q(1), q(1), q(5)}}, 4);
+        load_system(cs, {{q(1), q(-1), q(0), q(0)}, {q(0), q(1), q(2), q(4)}, {q(1), q(1), q(1), q(5)}}, 4);
         int idx[] = {0, 1, 2, 99}, nrows = 3, found = 0;
-        gauss(1, 4, 4, 3, 2, &nrows, &found, idx);
+        gauss(cs, 1, 4, 4, 3, 2, &nrows, &found, idx);
         CATCH_CHECK((found == 2 && idx[0] == 2 && idx[1] == 0 && idx[2] == 1));
-        CATCH_CHECK((Row(ar4, ar4 + 4) == Row{q(1), q(-1), q(0), q(0)}));
-        CATCH_CHECK((Row(ar4 + 4, ar4 + 8) == Row{q(0), q(1, 4), q(1, 2), q(1)}));
+        CATCH_CHECK((Row(cs.ar4, cs.ar4 + 4) == Row{q(1), q(-1), q(0), q(0)}));
+        CATCH_CHECK((Row(cs.ar4 + 4, cs.ar4 + 8) == Row{q(0), q(1, 4), q(1, 2), q(1)}));
         // x1 + x2 + x3 <= 5 with x1 = x2 = 4 - 2 x3: -3 x3 <= -3, scaled to -x3 <= -1
-        CATCH_CHECK(list_row(0, 2) == (Row{q(-1), q(-1)}));
+        CATCH_CHECK(list_row(cs, 0, 2) == (Row{q(-1), q(-1)}));
     }
 
     test_that("with flag 1 a negative pivot keeps the row negated") {
+        Call_state cs;
         initialize();
-        load_system({{q(-2), q(1), q(3), q(4)}}, 4);
+        load_system(cs, {{q(-2), q(1), q(3), q(4)}}, 4);
         int idx[] = {~0, 0, 1, 99}, nrows = 1, found = 0;
-        gauss(1, 4, 3, 2, 1, &nrows, &found, idx);
+        gauss(cs, 1, 4, 3, 2, 1, &nrows, &found, idx);
         CATCH_CHECK((nrows == 1 && found == 0));
-        CATCH_CHECK(list_row(0, 3) == (Row{q(-1, 4), q(-3, 4), q(-1)}));
+        CATCH_CHECK(list_row(cs, 0, 3) == (Row{q(-1, 4), q(-3, 4), q(-1)}));
     }
 
     test_that("inconsistent and redundant equations end the call") {
+        Call_state cs;
         initialize();
-        load_system({{q(0), q(0), q(3)}}, 3);
+        load_system(cs, {{q(0), q(0), q(3)}}, 3);
         int idx[] = {0, 1, 99}, nrows = 1, found = 0;
-        CATCH_CHECK_THROWS_WITH(gauss(1, 3, 3, 2, 1, &nrows, &found, idx), "Inconsistent system");
+        CATCH_CHECK_THROWS_WITH(gauss(cs, 1, 3, 3, 2, 1, &nrows, &found, idx), "Inconsistent system");
         initialize();
-        load_system({{q(1), q(1), q(1)}, {q(2), q(2), q(2)}, {q(1), q(-1), q(0)}}, 3);
+        load_system(cs, {{q(1), q(1), q(1)}, {q(2), q(2), q(2)}, {q(1), q(-1), q(0)}}, 3);
         int idx2[] = {0, 1, 99};
         nrows = 3, found = 0;
-        CATCH_CHECK_THROWS_WITH(gauss(1, 3, 3, 2, 3, &nrows, &found, idx2), "The 2. equation is redundant");
+        CATCH_CHECK_THROWS_WITH(gauss(cs, 1, 3, 3, 2, 3, &nrows, &found, idx2), "The 2. equation is redundant");
     }
 
     test_that("no equations: the header only") {
+        Call_state cs;
         initialize();
         LogCapture log;
-        load_system({{q(1), q(2)}}, 2);
+        load_system(cs, {{q(1), q(2)}}, 2);
         int idx[] = {0, 99}, nrows = 1, found = 0;
-        gauss(1, 2, 2, 1, 0, &nrows, &found, idx);
+        gauss(cs, 1, 2, 2, 1, 0, &nrows, &found, idx);
         CATCH_CHECK((nrows == 1 && found == 0));
-        CATCH_CHECK(list_row(0, 2) == (Row{q(1), q(2)}));
+        CATCH_CHECK(list_row(cs, 0, 2) == (Row{q(1), q(2)}));
         CATCH_CHECK(log.text() == header);
     }
 

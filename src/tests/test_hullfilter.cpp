@@ -32,20 +32,20 @@ Rows conv_rows(const std::vector<std::vector<int>> &coords, bool cone = false) {
 // The rows in ar1 (so that a precision switch converts them); with long
 // set, in long form. Returns the points kept (indices), or -1 as the only
 // entry when some point was dropped that lies outside the hull of the kept.
-std::vector<int> kept(const Rows &rows, bool long_form = false) {
+std::vector<int> kept(Call_state &cs, const Rows &rows, bool long_form = false) {
     initialize();
     set_I_functions();
     const int n = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    nel_ar1 = n * w;
-    ar1 = RATallo(nullptr, 0, nel_ar1);
+    cs.nel_ar1 = n * w;
+    cs.ar1 = RATallo(nullptr, 0, cs.nel_ar1);
     for (int i = 0; i < n; i++)
-        for (int j = 0; j < w; j++) ar1[i * w + j] = rows[i][j];
+        for (int j = 0; j < w; j++) cs.ar1[i * w + j] = rows[i][j];
     if (long_form) {
         mp_state = 0;
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
     }
     std::vector<char> keep;
-    int dropped = find_inner_points(ar1, n, w - 1, &keep);
+    int dropped = find_inner_points(cs.ar1, n, w - 1, &keep);
     set_I_functions();
     mp_state = -1;
     std::vector<int> out;
@@ -84,38 +84,42 @@ std::vector<Pt> plane_vertices(std::vector<Pt> p) {
 
 context("points that cannot be vertices") {
     test_that("inner, edge and repeated points of a square go, its corners and the cone-points stay") {
+        Call_state cs;
         Rows rows = conv_rows({{0, 0}, {2, 1}, {4, 0}, {2, 0}, {4, 4}, {0, 4}, {4, 4}, {1, 3}});
         Rows cone = conv_rows({{1, 1}, {-1, 0}}, true);
         rows.insert(rows.begin() + 2, cone.begin(), cone.end());
         // rows: 0 corner, 1 inside, 2 and 3 cone-points, 4 corner, 5 edge
         // midpoint, 6 and 7 corners, 8 a copy of corner 6, 9 inside
-        CATCH_CHECK(kept(rows) == (std::vector<int>{0, 2, 3, 4, 6, 7}));
-        CATCH_CHECK(kept(rows, true) == (std::vector<int>{0, 2, 3, 4, 6, 7}));
+        CATCH_CHECK(kept(cs, rows) == (std::vector<int>{0, 2, 3, 4, 6, 7}));
+        CATCH_CHECK(kept(cs, rows, true) == (std::vector<int>{0, 2, 3, 4, 6, 7}));
     }
 
     test_that("rational coordinates are compared exactly") {
+        Call_state cs;
         // (1/3, 1/3) lies inside the triangle (0,0), (1,0), (0,1); (1/2, 1/2)
         // on its long edge; (2/3, 1/2) just outside it, so it is a vertex.
         Rows rows = conv_rows({{0, 0}, {1, 0}, {0, 1}});
         rows.push_back({q(1, 3), q(1, 3), q(1)});
         rows.push_back({q(1, 2), q(1, 2), q(1)});
         rows.push_back({q(2, 3), q(1, 2), q(1)});
-        CATCH_CHECK(kept(rows) == (std::vector<int>{0, 1, 2, 5}));
+        CATCH_CHECK(kept(cs, rows) == (std::vector<int>{0, 1, 2, 5}));
     }
 
     test_that("lower-dimensional sets are taken in their affine hull") {
+        Call_state cs;
         // A square in the plane x3 = x1 + x2 + 1 of space, with its centre,
         // and points on a line in 4 dimensions, with a repeated end.
         Rows plane = conv_rows({{0, 0, 1}, {2, 0, 3}, {0, 2, 3}, {2, 2, 5}, {1, 1, 3}, {1, 0, 2}});
-        CATCH_CHECK(kept(plane) == (std::vector<int>{0, 1, 2, 3}));
+        CATCH_CHECK(kept(cs, plane) == (std::vector<int>{0, 1, 2, 3}));
         Rows line = conv_rows({{1, 2, 3, 4}, {3, 4, 5, 6}, {2, 3, 4, 5}, {-1, 0, 1, 2}, {3, 4, 5, 6}});
-        CATCH_CHECK(kept(line) == (std::vector<int>{1, 3}));
+        CATCH_CHECK(kept(cs, line) == (std::vector<int>{1, 3}));
         Rows same = conv_rows({{5, -5}, {5, -5}, {5, -5}});
-        CATCH_CHECK(kept(same) == (std::vector<int>{0}));
+        CATCH_CHECK(kept(cs, same) == (std::vector<int>{0}));
     }
 
     test_that("a simplex keeps every point, points on faces of a cube go") {
-        CATCH_CHECK(kept(conv_rows({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})).size() == 4);
+        Call_state cs;
+        CATCH_CHECK(kept(cs, conv_rows({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})).size() == 4);
         std::vector<std::vector<int>> grid;
         for (int a = 0; a < 3; a++)
             for (int b = 0; b < 3; b++)
@@ -123,14 +127,15 @@ context("points that cannot be vertices") {
         std::vector<int> corners;
         for (int i = 0; i < 27; i++)
             if (grid[i][0] != 2 && grid[i][1] != 2 && grid[i][2] != 2) corners.push_back(i);
-        CATCH_CHECK(kept(conv_rows(grid)) == corners);
+        CATCH_CHECK(kept(cs, conv_rows(grid)) == corners);
     }
 
     test_that("values beyond machine words are kept and take no part; an overflow drops nothing") {
+        Call_state cs;
         // The lcm of the denominators of the last point leaves 64 bits.
         Rows rows = conv_rows({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {1, 1, 1}});
         rows.push_back({q(1, 2147483647), q(1, 2147483629), q(1, 2147483587), q(1)});
-        CATCH_CHECK(kept(rows) == (std::vector<int>{0, 1, 2, 3, 5}));
+        CATCH_CHECK(kept(cs, rows) == (std::vector<int>{0, 1, 2, 3, 5}));
         // Coordinates near 2^31 in 5 dimensions: the facet minors leave 128 bits.
         std::mt19937 gen(7);
         std::uniform_int_distribution<int> big(-2147483647, 2147483647);
@@ -140,10 +145,11 @@ context("points that cannot be vertices") {
             for (int j = 0; j < 5; j++) huge.back().push_back(big(gen));
         }
         huge.push_back({0, 0, 0, 0, 0});
-        CATCH_CHECK(kept(conv_rows(huge)).size() == 31);
+        CATCH_CHECK(kept(cs, conv_rows(huge)).size() == 31);
     }
 
     test_that("in the plane one copy of each vertex of the hull is kept, nothing else") {
+        Call_state cs;
         std::mt19937 gen(11);
         for (int round = 0; round < 200; round++) {
             int span = 1 + round % 6, n = 3 + round % 40;
@@ -155,7 +161,7 @@ context("points that cannot be vertices") {
                 plain.emplace_back(pts.back()[0], pts.back()[1]);
             }
             std::vector<Pt> vertices = plane_vertices(plain), got;
-            std::vector<int> keep = kept(conv_rows(pts));
+            std::vector<int> keep = kept(cs, conv_rows(pts));
             for (int i : keep) got.emplace_back(plain[i].first, plain[i].second);
             std::vector<Pt> distinct = got;
             std::sort(distinct.begin(), distinct.end());

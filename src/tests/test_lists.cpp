@@ -28,9 +28,9 @@ std::vector<std::string> texts(const Value &m) {
     return out;
 }
 
-void set_mark_bits(int el, int nwords, const std::vector<int> &bits) {
+void set_mark_bits(Engine_state &cs, int el, int nwords, const std::vector<int> &bits) {
     uint32_t *mark = nullptr;
-    allo_list(el, &mark, nwords);
+    allo_list(cs, el, &mark, nwords);
     for (int w = 0; w < nwords; w++) mark[w] = 0;
     for (int b : bits) domark(mark, b);
 }
@@ -39,22 +39,23 @@ void set_mark_bits(int el, int nwords, const std::vector<int> &bits) {
 
 context("result lists") {
     test_that("write_ieq_file spreads mapped rows, adds the valid point with T and incidence with v") {
+        Call_state cs;
         initialize();
-        dim = 3;
-        ar6 = RATallo(nullptr, 0, 3);
-        nel_ar6 = 3;
-        ar6[0] = q(1, 2);
-        ar6[2] = q(-4);
+        cs.dim = 3;
+        cs.ar6 = RATallo(nullptr, 0, 3);
+        cs.nel_ar6 = 3;
+        cs.ar6[0] = q(1, 2);
+        cs.ar6[2] = q(-4);
         // list element 0: an equation over x2 only; 1 and 2: inequalities of full width
-        tuvex_test::list_rows({{q(5), q(7), q(0), q(0)}, {q(1), q(2), q(3), q(4)}, {q(-1), q(0), q(1, 3), q(9)}}, 4);
-        set_mark_bits(1, 2, {0, 33});
-        set_mark_bits(2, 2, {1});
+        tuvex_test::list_rows(cs, {{q(5), q(7), q(0), q(0)}, {q(1), q(2), q(3), q(4)}, {q(-1), q(0), q(1, 3), q(9)}}, 4);
+        set_mark_bits(cs, 1, 2, {0, 33});
+        set_mark_bits(cs, 2, 2, {1});
         const int eq_map[] = {1};
-        points = 35;
-        option = OPT_T | OPT_v;
+        cs.points = 35;
+        cs.option = OPT_T | OPT_v;
         tuvex_test::LogCapture log;
-        write_ieq_file("out", 0, 1, 0, 2, eq_map, 2, 1, 4, nullptr);
-        const Value &l = IEQPOI;
+        write_ieq_file(cs, "out", 0, 1, 0, 2, eq_map, 2, 1, 4, nullptr);
+        const Value &l = cs.IEQPOI;
         CATCH_CHECK((l.items.size() == 8 && l.items[0].ints == std::vector<int>{0}));
         CATCH_CHECK(matrix_is(l.items[1], 1, 3, {1, 0, -4}));
         CATCH_CHECK(matrix_is(l.items[2], 1, 3, {2, 1, 1}));
@@ -69,37 +70,38 @@ context("result lists") {
         CATCH_CHECK(matrix_is(l.items[7], 2, 35, incidence));
         CATCH_CHECK(log.text() == "output written to file out.ieq\n\n");
 
-        option = 0;
-        write_ieq_file("out", 0, 0, 0, 4, nullptr, 0, 0, 4, nullptr);
-        CATCH_CHECK((IEQPOI.items[1].is_null() && IEQPOI.items[2].is_null() && IEQPOI.items[7].is_null()));
-        CATCH_CHECK((matrix_is(IEQPOI.items[3], 0, 4, {}) && matrix_is(IEQPOI.items[6], 0, 4, {})));
+        cs.option = 0;
+        write_ieq_file(cs, "out", 0, 0, 0, 4, nullptr, 0, 0, 4, nullptr);
+        CATCH_CHECK((cs.IEQPOI.items[1].is_null() && cs.IEQPOI.items[2].is_null() && cs.IEQPOI.items[7].is_null()));
+        CATCH_CHECK((matrix_is(cs.IEQPOI.items[3], 0, 4, {}) && matrix_is(cs.IEQPOI.items[6], 0, 4, {})));
     }
 
     test_that("write_poi_file gives lines as two opposite directions, then cone- and conv-points") {
+        Call_state cs;
         initialize();
         // element 0 a line, 1 a cone-point, 2 and 3 conv-points; a fourth value is not taken
-        tuvex_test::list_rows({{q(1), q(-2, 3), q(99)}, {q(0), q(1), q(99)}, {q(5), q(6), q(1)}, {q(7, 2), q(0), q(1)}},
+        tuvex_test::list_rows(cs, {{q(1), q(-2, 3), q(99)}, {q(0), q(1), q(99)}, {q(5), q(6), q(1)}, {q(7, 2), q(0), q(1)}},
                               3);
-        std::vector<RAT> line_before = tuvex_test::list_row(0, 3);
-        set_mark_bits(0, 1, {0, 2});
-        set_mark_bits(1, 1, {1, 3});  // bit 3 lies beyond points - 1 and is not reported
-        ineq = 2;
-        points = 4;
-        option = OPT_v;
-        write_poi_file("out", 0, 2, 1, 0, 1, 1, 2, 2);
-        const Value &l = IEQPOI;
+        std::vector<RAT> line_before = tuvex_test::list_row(cs, 0, 3);
+        set_mark_bits(cs, 0, 1, {0, 2});
+        set_mark_bits(cs, 1, 1, {1, 3});  // bit 3 lies beyond points - 1 and is not reported
+        cs.ineq = 2;
+        cs.points = 4;
+        cs.option = OPT_v;
+        write_poi_file(cs, "out", 0, 2, 1, 0, 1, 1, 2, 2);
+        const Value &l = cs.IEQPOI;
         CATCH_CHECK((l.items.size() == 6 && l.items[0].ints == std::vector<int>{1}));
         CATCH_CHECK(matrix_is(l.items[1], 3, 2, {1, -1, 0, -2, 2, 1}));
         CATCH_CHECK(matrix_is(l.items[2], 3, 2, {1, 1, 1, 3, 3, 1}));
         CATCH_CHECK(matrix_is(l.items[3], 2, 2, {5, 7, 6, 0}));
         CATCH_CHECK(matrix_is(l.items[4], 2, 2, {1, 2, 1, 1}));
         CATCH_CHECK(matrix_is(l.items[5], 2, 3, {1, 0, 0, 1, 1, 0}));
-        CATCH_CHECK(tuvex_test::list_row(0, 3) == line_before);  // the list rows stay as they were
+        CATCH_CHECK(tuvex_test::list_row(cs, 0, 3) == line_before);  // the list rows stay as they were
 
-        option = 0;
-        write_poi_file("out", 0, 2, 0, 0, 0, 0, 1, 2);
-        CATCH_CHECK((IEQPOI.items[1].is_null() && IEQPOI.items[2].is_null() && IEQPOI.items[5].is_null()));
-        CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {5, 6}));
+        cs.option = 0;
+        write_poi_file(cs, "out", 0, 2, 0, 0, 0, 0, 1, 2);
+        CATCH_CHECK((cs.IEQPOI.items[1].is_null() && cs.IEQPOI.items[2].is_null() && cs.IEQPOI.items[5].is_null()));
+        CATCH_CHECK(matrix_is(cs.IEQPOI.items[3], 1, 2, {5, 6}));
     }
 
     test_that("long cells keep values of any size, in their word up to 62 bits and as limbs beyond") {
@@ -166,38 +168,39 @@ context("result lists") {
     }
 
     test_that("long values beyond 32 bits turn both matrices of a rational matrix into long integers") {
+        Call_state cs;
         initialize();
         set_I_functions();
         mp_state = 0;
         // element 0 a line, element 1 a conv-point; the rows lie in ar1, so the switch converts them
-        ar1 = tuvex_test::list_rows({{q(3, 4), q(65536), q(0)}, {q(-5), q(2147483647, 3), q(1)}}, 3);
-        nel_ar1 = 7;
+        cs.ar1 = tuvex_test::list_rows(cs, {{q(3, 4), q(65536), q(0)}, {q(-5), q(2147483647, 3), q(1)}}, 3);
+        cs.nel_ar1 = 7;
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
-        write_poi_file("out", 0, 2, 1, 0, 0, 0, 1, 1);  // long values that fit: integer matrices
-        CATCH_CHECK(matrix_is(IEQPOI.items[1], 2, 2, {3, -3, 65536, -65536}));
-        CATCH_CHECK(matrix_is(IEQPOI.items[2], 2, 2, {4, 4, 1, 1}));
-        CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {-5, 2147483647}));
-        CATCH_CHECK(matrix_is(IEQPOI.items[4], 1, 2, {1, 3}));
+        write_poi_file(cs, "out", 0, 2, 1, 0, 0, 0, 1, 1);  // long values that fit: integer matrices
+        CATCH_CHECK(matrix_is(cs.IEQPOI.items[1], 2, 2, {3, -3, 65536, -65536}));
+        CATCH_CHECK(matrix_is(cs.IEQPOI.items[2], 2, 2, {4, 4, 1, 1}));
+        CATCH_CHECK(matrix_is(cs.IEQPOI.items[3], 1, 2, {-5, 2147483647}));
+        CATCH_CHECK(matrix_is(cs.IEQPOI.items[4], 1, 2, {1, 3}));
 
-        RAT *line = tuvex_list[0]->row;
+        RAT *line = cs.tuvex_list[0]->row;
         RAT_mul(line[1].num, line[1].den, line[1].num, line[1].den, &line[1]);  // 2^32
-        write_poi_file("out", 0, 2, 1, 0, 0, 0, 1, 1);
-        const Value &num = IEQPOI.items[1], &den = IEQPOI.items[2];
+        write_poi_file(cs, "out", 0, 2, 1, 0, 0, 0, 1, 1);
+        const Value &num = cs.IEQPOI.items[1], &den = cs.IEQPOI.items[2];
         CATCH_CHECK((num.kind == Value::Kind::long_integers && num.matrix && num.nrow == 2 && num.ncol == 2));
         CATCH_CHECK((texts(num) == std::vector<std::string>{"3", "-3", "4294967296", "-4294967296"}));
         CATCH_CHECK((den.kind == Value::Kind::long_integers && den.nrow == 2 && den.ncol == 2));
         CATCH_CHECK((texts(den) == std::vector<std::string>{"4", "4", "1", "1"}));
-        CATCH_CHECK(matrix_is(IEQPOI.items[3], 1, 2, {-5, 2147483647}));  // the other matrix still fits
+        CATCH_CHECK(matrix_is(cs.IEQPOI.items[3], 1, 2, {-5, 2147483647}));  // the other matrix still fits
 
         // values stored before the first large one are converted, zeros included
         RatMatrix m(3, 1);
-        m.set(0, 0, tuvex_list[1]->row[0]);
+        m.set(0, 0, cs.tuvex_list[1]->row[0]);
         m.set(1, 0, line[2]);
         CATCH_CHECK(m.num.kind == Value::Kind::integers);
         m.set(2, 0, line[1], true);
         CATCH_CHECK((texts(m.num) == std::vector<std::string>{"-5", "0", "-4294967296"}));
         CATCH_CHECK((texts(m.den) == std::vector<std::string>{"1", "1", "1"}));
-        m.set(1, 0, tuvex_list[1]->row[1], true);
+        m.set(1, 0, cs.tuvex_list[1]->row[1], true);
         CATCH_CHECK((texts(m.num)[1] == "-2147483647" && texts(m.den)[1] == "3"));
         CATCH_CHECK(return_from_mp() == 0);
         mp_state = -1;

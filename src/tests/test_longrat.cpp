@@ -22,12 +22,12 @@ void start_long() {
 }
 
 // n long slots of ar1 holding the values.
-RAT *fill(const std::vector<Frac> &values) {
+RAT *fill(Work_arrays &cs, const std::vector<Frac> &values) {
     int n = static_cast<int>(values.size());
-    ar1 = RATallo(nullptr, 0, n);
-    nel_ar1 = n;
-    for (int i = 0; i < n; i++) long_store(&ar1[i], values[i].get_mpq_t());
-    return ar1;
+    cs.ar1 = RATallo(nullptr, 0, n);
+    cs.nel_ar1 = n;
+    for (int i = 0; i < n; i++) long_store(&cs.ar1[i], values[i].get_mpq_t());
+    return cs.ar1;
 }
 
 // Whether every slot's header is the sign of its value.
@@ -43,6 +43,7 @@ bool headers_match(const RAT *x, int n) {
 
 context("long rationals") {
     test_that("random operands of any size agree with GMP, operands aliased or not") {
+        Work_arrays cs;
         Source src(4242);
         bool ok = true;
         for (int round = 0; round < 3000 && ok; round++) {
@@ -53,7 +54,7 @@ context("long rationals") {
             int op = src.below(3);
             rat_binop f = op == 0 ? L_RAT_add : op == 1 ? L_RAT_sub : L_RAT_mul;
             Frac want = op == 0 ? Frac(a + b) : op == 1 ? Frac(a - b) : Frac(a * b);
-            RAT *x = fill({a, b, src.rational(40)});
+            RAT *x = fill(cs, {a, b, src.rational(40)});
             int target = src.below(3);  // into a, into b, or into a third slot with a value of its own
             f(x[0].num, x[0].den, x[1].num, x[1].den, &x[target]);
             ok = big_value(x[target]) == want && headers_match(x, 3);
@@ -65,8 +66,9 @@ context("long rationals") {
     }
 
     test_that("assignment copies deeply and zero releases the value") {
+        Work_arrays cs;
         start_long();
-        RAT *x = fill({frac(3, 4), Frac("123456789012345678901234567890/7"), Frac(0)});
+        RAT *x = fill(cs, {frac(3, 4), Frac("123456789012345678901234567890/7"), Frac(0)});
         L_RAT_assign(&x[2], &x[1]);
         CATCH_CHECK(lrat_handle(x[2]) != lrat_handle(x[1]));
         L_RAT_mul(x[1].num, x[1].den, x[0].num, x[0].den, &x[1]);
@@ -78,6 +80,7 @@ context("long rationals") {
     }
 
     test_that("row_prim scales by the factor or makes the row primitive") {
+        Work_arrays cs;
         struct Case {
             const char *name;
             std::vector<Frac> row;
@@ -98,7 +101,7 @@ context("long rationals") {
             CATCH_INFO(c.name);
             start_long();
             int n = static_cast<int>(c.row.size());
-            RAT *x = fill(c.row);
+            RAT *x = fill(cs, c.row);
             RAT zero = {0, 1};
             L_RAT_row_prim(x, x, c.factor < 0 ? &zero : &x[c.factor], n);
             bool ok = headers_match(x, n);
@@ -108,6 +111,7 @@ context("long rationals") {
     }
 
     test_that("L_RAT_dot gives the sum of the products and leaves the last product") {
+        Work_arrays cs;
         Source src(77);
         bool ok = true;
         for (int round = 0; round < 500 && ok; round++) {
@@ -115,7 +119,7 @@ context("long rationals") {
             int n = 1 + src.below(9);
             std::vector<Frac> v;
             for (int i = 0; i < 2 * n + 2; i++) v.push_back(src.below(5) == 0 ? Frac(0) : src.rational(src.below(2) ? 30 : 150));
-            RAT *x = fill(v);
+            RAT *x = fill(cs, v);
             std::vector<int> pos;
             Frac want = 0, last = 0;
             for (int i = 0; i < n; i++)
@@ -132,8 +136,9 @@ context("long rationals") {
     }
 
     test_that("decimal text, bit sizes, comparison and the 32-bit fit of a slot") {
+        Work_arrays cs;
         start_long();
-        RAT *x = fill({Frac("-98765432109876543210/3"), frac(2147483647, 2147483646), frac(2147483648LL, 1), 0});
+        RAT *x = fill(cs, {Frac("-98765432109876543210/3"), frac(2147483647, 2147483646), frac(2147483648LL, 1), 0});
         CATCH_CHECK(rat_decimal(x[0], true) == "-98765432109876543210");
         CATCH_CHECK(rat_decimal(x[0], false) == "3");
         CATCH_CHECK((rat_decimal(x[3], true) == "0" && rat_decimal(x[3], false) == "1"));
@@ -144,8 +149,9 @@ context("long rationals") {
     }
 
     test_that("a value beyond the memory limit ends the call, and the next call works") {
+        Work_arrays cs;
         start_long();
-        RAT *x = fill({Frac(mpz_class(1) << 4000), 0});
+        RAT *x = fill(cs, {Frac(mpz_class(1) << 4000), 0});
         size_t saved = memory_limit;
         memory_limit = static_cast<size_t>(total_size) + 4096;
         install_gmp_allocators();
@@ -159,7 +165,7 @@ context("long rationals") {
         memory_limit = saved;
         CATCH_CHECK(refused);
         start_long();
-        x = fill({frac(5, 7)});
+        x = fill(cs, {frac(5, 7)});
         L_RAT_mul(x[0].num, x[0].den, x[0].num, x[0].den, &x[0]);
         CATCH_CHECK(big_value(x[0]) == frac(25, 49));
     }

@@ -25,12 +25,12 @@ void start(int state) {
     mp_state = state;
 }
 
-// ar1 with n slots of the given 32-bit values.
-void fill_ar1(const std::vector<RAT> &values) {
+// cs.ar1 with n slots of the given 32-bit values.
+void fill_ar1(Work_arrays &cs, const std::vector<RAT> &values) {
     int n = static_cast<int>(values.size());
-    ar1 = RATallo(nullptr, 0, n);
-    nel_ar1 = n;
-    for (int i = 0; i < n; i++) ar1[i] = values[i];
+    cs.ar1 = RATallo(nullptr, 0, n);
+    cs.nel_ar1 = n;
+    for (int i = 0; i < n; i++) cs.ar1[i] = values[i];
 }
 
 Frac value_of(const RAT &x) { return mp_state == 1 ? big_value(x) : short_value(x); }
@@ -44,7 +44,8 @@ bool table_is_32() {
            RAT_row_prim == I_RAT_row_prim && writeline == I_RAT_writeline;
 }
 
-std::string failure_text(void (*f)()) {
+template <class F>
+std::string failure_text(F f) {
     try {
         f();
     } catch (const failure &e) {
@@ -111,30 +112,32 @@ context("precision switching") {
     }
 
     test_that("the immediate switch converts the live set in place") {
+        Work_arrays cs;
         start(0);
-        fill_ar1({{3, 4}, {0, 1}, {-7, 1}});
-        ar2 = ar1;  // an array that is the same block as another is converted once
-        nel_ar2 = nel_ar1;
-        ar3 = RATallo(nullptr, 0, 2);
-        nel_ar3 = 2;
-        ar3[0] = {2147483647, 2};
+        fill_ar1(cs, {{3, 4}, {0, 1}, {-7, 1}});
+        cs.ar2 = cs.ar1;  // an array that is the same block as another is converted once
+        cs.nel_ar2 = cs.nel_ar1;
+        cs.ar3 = RATallo(nullptr, 0, 2);
+        cs.nel_ar3 = 2;
+        cs.ar3[0] = {2147483647, 2};
         var[2] = {-1, 9};
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
         CATCH_CHECK((mp_state == 1 && table_is_long()));
-        CATCH_CHECK((big_value(ar1[0]) == frac(3, 4) && ar1[1].num == 0 && big_value(ar1[2]) == frac(-7, 1)));
-        CATCH_CHECK(big_value(ar3[0]) == frac(2147483647, 2));
+        CATCH_CHECK((big_value(cs.ar1[0]) == frac(3, 4) && cs.ar1[1].num == 0 && big_value(cs.ar1[2]) == frac(-7, 1)));
+        CATCH_CHECK(big_value(cs.ar3[0]) == frac(2147483647, 2));
         CATCH_CHECK((RAT_const[0].num == 0 && big_value(RAT_const[1]) == frac(1, 1)));
         CATCH_CHECK(big_value(var[2]) == frac(-1, 9));
-        RAT before = ar1[0];
+        RAT before = cs.ar1[0];
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);  // already long: nothing changes
-        CATCH_CHECK((ar1[0].num == before.num && ar1[0].den == before.den && mp_state == 1));
+        CATCH_CHECK((cs.ar1[0].num == before.num && cs.ar1[0].den == before.den && mp_state == 1));
         RAT out{0, 0};
-        RAT_mul(ar1[0].num, ar1[0].den, ar1[2].num, ar1[2].den, &out);
+        RAT_mul(cs.ar1[0].num, cs.ar1[0].den, cs.ar1[2].num, cs.ar1[2].den, &out);
         CATCH_CHECK(big_value(out) == frac(-21, 4));
     }
 
     test_that("an overflow in the middle of a row operation finishes the row exactly") {
-        // Rows a, b and the result row in ar1; an element in the middle of
+        Work_arrays cs;
+        // Rows a, b and the result row in cs.ar1; an element in the middle of
         // the row overflows in 32 bits.
         enum Op { ADD, SUB_INTO_A, MUL, DOT };
         struct RowCase {
@@ -156,8 +159,8 @@ context("precision switching") {
             std::vector<RAT> all = c.a;
             all.insert(all.end(), c.b.begin(), c.b.end());
             all.resize(3 * n + 1, RAT{0, 1});
-            fill_ar1(all);
-            RAT *a = ar1, *b = ar1 + n, *out = ar1 + 2 * n;
+            fill_ar1(cs, all);
+            RAT *a = cs.ar1, *b = cs.ar1 + n, *out = cs.ar1 + 2 * n;
             std::vector<Frac> want(n);
             Frac dot;
             for (int i = 0; i < n; i++) {
@@ -170,11 +173,11 @@ context("precision switching") {
             else if (c.op == SUB_INTO_A) row_sub(a, b, result = a, n);
             else if (c.op == MUL)
                 for (int i = 0; i < n; i++) RAT_mul(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
-            else vecpr(a, b, &ar1[3 * n], n);
+            else vecpr(a, b, &cs.ar1[3 * n], n);
             CATCH_CHECK((mp_state == 1 && table_is_long()));
             bool ok = true;
             if (c.op == DOT) {
-                ok = big_value(ar1[3 * n]) == dot;
+                ok = big_value(cs.ar1[3 * n]) == dot;
             } else {
                 for (int i = 0; i < n; i++) ok = ok && big_value(result[i]) == want[i];
                 for (int i = 0; i < n; i++) ok = ok && big_value(b[i]) == short_value(c.b[i]);
@@ -184,24 +187,25 @@ context("precision switching") {
 
         // scaling a row by one of its entries: the second product overflows
         start(0);
-        fill_ar1({{1, 65536}, {65536, 1}, {3, 1}, {0, 1}});
-        RAT_row_prim(ar1, ar1, &ar1[0], 4);
-        CATCH_CHECK((big_value(ar1[0]) == frac(1, 1) && big_value(ar1[1]) == frac(4294967296LL, 1)));
-        CATCH_CHECK((big_value(ar1[2]) == frac(196608, 1) && ar1[3].num == 0 && mp_state == 1));
+        fill_ar1(cs, {{1, 65536}, {65536, 1}, {3, 1}, {0, 1}});
+        RAT_row_prim(cs.ar1, cs.ar1, &cs.ar1[0], 4);
+        CATCH_CHECK((big_value(cs.ar1[0]) == frac(1, 1) && big_value(cs.ar1[1]) == frac(4294967296LL, 1)));
+        CATCH_CHECK((big_value(cs.ar1[2]) == frac(196608, 1) && cs.ar1[3].num == 0 && mp_state == 1));
 
         // scal_mul and eqie_satisfied through a switch
         start(0);
-        fill_ar1({{46341, 1}, {1, 1}, {46341, 1}, {-1, 1}, {0, 1}, {0, 1}, {0, 1}});
-        scal_mul(&ar1[0], ar1 + 1, ar1 + 4, 3);
-        CATCH_CHECK((big_value(ar1[4]) == frac(46341, 1) && big_value(ar1[5]) == frac(2147488281LL, 1)));
-        CATCH_CHECK(big_value(ar1[6]) == frac(-46341, 1));
+        fill_ar1(cs, {{46341, 1}, {1, 1}, {46341, 1}, {-1, 1}, {0, 1}, {0, 1}, {0, 1}});
+        scal_mul(&cs.ar1[0], cs.ar1 + 1, cs.ar1 + 4, 3);
+        CATCH_CHECK((big_value(cs.ar1[4]) == frac(46341, 1) && big_value(cs.ar1[5]) == frac(2147488281LL, 1)));
+        CATCH_CHECK(big_value(cs.ar1[6]) == frac(-46341, 1));
         start(0);
-        fill_ar1({{65536, 1}, {1, 1}, {-1, 1}, {65536, 1}, {1, 1}});  // row (65536, 1 | -1), point (65536, 1)
-        CATCH_CHECK(eqie_satisfied(ar1, ar1 + 3, 2, 1) == 0);
+        fill_ar1(cs, {{65536, 1}, {1, 1}, {-1, 1}, {65536, 1}, {1, 1}});  // row (65536, 1 | -1), point (65536, 1)
+        CATCH_CHECK(eqie_satisfied(cs.ar1, cs.ar1 + 3, 2, 1) == 0);
         CATCH_CHECK(big_value(var[1]) == frac(-4294967298LL, 1));
     }
 
     test_that("random rows through a switch agree with an exact reference") {
+        Work_arrays cs;
         Source src(2718);
         bool ok = true;
         int switched = 0;
@@ -223,8 +227,8 @@ context("precision switching") {
             int op = src.below(4);
             std::vector<RAT> all(3 * n + 1, RAT{0, 1});
             for (int i = 0; i < 2 * n; i++) all[i] = random_value(op == 3);
-            fill_ar1(all);
-            RAT *a = ar1, *b = ar1 + n, *out = ar1 + 2 * n;
+            fill_ar1(cs, all);
+            RAT *a = cs.ar1, *b = cs.ar1 + n, *out = cs.ar1 + 2 * n;
             std::vector<Frac> want(n);
             Frac dot;
             for (int i = 0; i < n; i++) {
@@ -235,10 +239,10 @@ context("precision switching") {
             if (op == 0) row_add(a, b, out, n);
             else if (op == 1) row_sub(a, b, out, n);
             else if (op == 2) scal_mul(&b[0], a, out, n);
-            else vecpr(a, b, &ar1[3 * n], n);
+            else vecpr(a, b, &cs.ar1[3 * n], n);
             if (op == 2)
                 for (int i = 0; i < n; i++) want[i] = short_value(all[n]) * short_value(all[i]);
-            if (op == 3) ok = value_of(ar1[3 * n]) == dot;
+            if (op == 3) ok = value_of(cs.ar1[3 * n]) == dot;
             else
                 for (int i = 0; i < n; i++) ok = ok && value_of(out[i]) == want[i];
             bool fits = true;
@@ -256,44 +260,46 @@ context("precision switching") {
     }
 
     test_that("a 32-bit overflow that cannot be finished exactly ends the call") {
+        Work_arrays cs;
         start(0);
-        fill_ar1({{1, 1}});
+        fill_ar1(cs, {{1, 1}});
         // the result slot lies outside the live set: no switch
         CATCH_CHECK(failure_text([] {
                         RAT local{0, 1};
                         I_RAT_mul(65536, 1, 65536, 1, &local);
                     }) == "Arithmetic overflow !");
-        CATCH_CHECK((mp_state == 0 && table_is_32() && ar1[0].num == 1));
+        CATCH_CHECK((mp_state == 0 && table_is_32() && cs.ar1[0].num == 1));
         // a direct 32-bit call while long arithmetic is active
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
-        CATCH_CHECK(failure_text([] { I_RAT_mul(65536, 1, 65536, 1, &ar1[0]); }) == "Arithmetic overflow !");
-        CATCH_CHECK((mp_state == 1 && big_value(ar1[0]) == frac(1, 1)));
+        CATCH_CHECK(failure_text([&] { I_RAT_mul(65536, 1, 65536, 1, &cs.ar1[0]); }) == "Arithmetic overflow !");
+        CATCH_CHECK((mp_state == 1 && big_value(cs.ar1[0]) == frac(1, 1)));
     }
 
     test_that("return_from_mp comes back only when every value fits") {
+        Work_arrays cs;
         start(0);
-        fill_ar1({{65536, 1}, {32768, 1}, {-3, 5}, {0, 1}});
-        RAT_mul(ar1[0].num, ar1[0].den, ar1[1].num, ar1[1].den, &ar1[3]);  // 2^31: switches
-        CATCH_CHECK((mp_state == 1 && big_value(ar1[3]) == frac(2147483648LL, 1)));
+        fill_ar1(cs, {{65536, 1}, {32768, 1}, {-3, 5}, {0, 1}});
+        RAT_mul(cs.ar1[0].num, cs.ar1[0].den, cs.ar1[1].num, cs.ar1[1].den, &cs.ar1[3]);  // 2^31: switches
+        CATCH_CHECK((mp_state == 1 && big_value(cs.ar1[3]) == frac(2147483648LL, 1)));
         CATCH_CHECK(return_from_mp() == 0);
-        CATCH_CHECK((mp_state == 1 && table_is_long() && ar1[2].num == -1 && ar1[3].num == 1));
+        CATCH_CHECK((mp_state == 1 && table_is_long() && cs.ar1[2].num == -1 && cs.ar1[3].num == 1));
 
-        RAT_mul(ar1[3].num, ar1[3].den, ar1[3].num, ar1[3].den, &ar1[0]);  // 2^62
+        RAT_mul(cs.ar1[3].num, cs.ar1[3].den, cs.ar1[3].num, cs.ar1[3].den, &cs.ar1[0]);  // 2^62
         CATCH_CHECK(return_from_mp() == 0);
-        RAT_sub(ar1[3].num, ar1[3].den, RAT_const[1].num, RAT_const[1].den, &ar1[3]);
-        RAT_assign(&ar1[0], &RAT_const[1]);
-        RAT_mul(ar1[3].num, ar1[3].den, ar1[3].num, ar1[3].den, &var[3]);  // a scratch value too large
+        RAT_sub(cs.ar1[3].num, cs.ar1[3].den, RAT_const[1].num, RAT_const[1].den, &cs.ar1[3]);
+        RAT_assign(&cs.ar1[0], &RAT_const[1]);
+        RAT_mul(cs.ar1[3].num, cs.ar1[3].den, cs.ar1[3].num, cs.ar1[3].den, &var[3]);  // a scratch value too large
         CATCH_CHECK(return_from_mp() == 1);
         CATCH_CHECK((mp_state == 0 && table_is_32()));
-        CATCH_CHECK((ar1[0].num == 1 && ar1[0].den == 1 && ar1[1].num == 32768 && ar1[2].num == -3 &&
-                     ar1[2].den == 5 && ar1[3].num == 2147483647 && ar1[3].den == 1));
+        CATCH_CHECK((cs.ar1[0].num == 1 && cs.ar1[0].den == 1 && cs.ar1[1].num == 32768 && cs.ar1[2].num == -3 &&
+                     cs.ar1[2].den == 5 && cs.ar1[3].num == 2147483647 && cs.ar1[3].den == 1));
         CATCH_CHECK((RAT_const[0].num == 0 && RAT_const[0].den == 1 && RAT_const[1].num == 1 &&
                      RAT_const[1].den == 1));
         CATCH_CHECK((var[3].num == 0 && var[3].den == 1));
 
         // a later overflow switches again
-        RAT_add(ar1[3].num, ar1[3].den, ar1[3].num, ar1[3].den, &ar1[0]);
-        CATCH_CHECK((mp_state == 1 && big_value(ar1[0]) == frac(4294967294LL, 1)));
+        RAT_add(cs.ar1[3].num, cs.ar1[3].den, cs.ar1[3].num, cs.ar1[3].den, &cs.ar1[0]);
+        CATCH_CHECK((mp_state == 1 && big_value(cs.ar1[0]) == frac(4294967294LL, 1)));
 
         start(-1);  // outside long arithmetic nothing happens
         CATCH_CHECK(return_from_mp() == 1);

@@ -12,23 +12,25 @@ context("row store") {
     test_that("RATallo allocates, grows, keeps and releases") {
         initialize();
         long base = total_size;
-        RAT *p = RATallo(nullptr, 0, 3);
-        bool all01 = true;
-        for (int i = 0; i < 3; i++) all01 = all01 && p[i].num == 0 && p[i].den == 1;
-        CATCH_CHECK(all01);
-        CATCH_CHECK(total_size == base + 24);
-        p[0] = {5, 7};
-        CATCH_CHECK(RATallo(p, 3, 3) == p);
-        CATCH_CHECK(total_size == base + 24);
-        p = RATallo(p, 3, 5);
-        CATCH_CHECK((p[0].num == 5 && p[0].den == 7));
-        CATCH_CHECK((p[3].num == 0 && p[3].den == 1 && p[4].num == 0 && p[4].den == 1));
-        CATCH_CHECK(total_size == base + 40);
-        CATCH_CHECK(RATallo(p, 5, 0) == nullptr);
-        CATCH_CHECK(total_size == base);
-        RAT *q = RATallo(nullptr, 2, 4);  // first old_count slots are left with both words 0
-        CATCH_CHECK((q[0].num == 0 && q[0].den == 0 && q[2].den == 1));
-        initialize();  // releases what a call left behind
+        {
+            Work_arrays call;  // its end releases what the call left behind
+            RAT *p = RATallo(nullptr, 0, 3);
+            bool all01 = true;
+            for (int i = 0; i < 3; i++) all01 = all01 && p[i].num == 0 && p[i].den == 1;
+            CATCH_CHECK(all01);
+            CATCH_CHECK(total_size == base + 24);
+            p[0] = {5, 7};
+            CATCH_CHECK(RATallo(p, 3, 3) == p);
+            CATCH_CHECK(total_size == base + 24);
+            p = RATallo(p, 3, 5);
+            CATCH_CHECK((p[0].num == 5 && p[0].den == 7));
+            CATCH_CHECK((p[3].num == 0 && p[3].den == 1 && p[4].num == 0 && p[4].den == 1));
+            CATCH_CHECK(total_size == base + 40);
+            CATCH_CHECK(RATallo(p, 5, 0) == nullptr);
+            CATCH_CHECK(total_size == base);
+            RAT *q = RATallo(nullptr, 2, 4);  // first old_count slots are left with both words 0
+            CATCH_CHECK((q[0].num == 0 && q[0].den == 0 && q[2].den == 1));
+        }
         CATCH_CHECK(total_size == base);
     }
 
@@ -36,17 +38,19 @@ context("row store") {
         initialize();
         long base = total_size;
         size_t saved = memory_limit;
-        memory_limit = 1000;
-        RAT *p = RATallo(nullptr, 0, 100);  // 800 bytes
-        CATCH_CHECK_THROWS_AS(RATallo(p, 100, 200), failure);
-        CATCH_CHECK_THROWS_AS(RATallo(nullptr, 0, 50), failure);
-        CATCH_CHECK_THROWS_AS(allo(nullptr, 0, 201), failure);
-        CATCH_CHECK(total_size == base + 800);
-        CATCH_CHECK(static_cast<int *>(allo(nullptr, 0, 200)) != nullptr);  // exactly up to the limit
-        p = RATallo(p, 100, 10);  // shrinking is always possible
-        CATCH_CHECK(RATallo(nullptr, 0, 80) != nullptr);
-        memory_limit = saved;
-        initialize();
+        {
+            Work_arrays call;
+            memory_limit = 1000;
+            RAT *p = RATallo(nullptr, 0, 100);  // 800 bytes
+            CATCH_CHECK_THROWS_AS(RATallo(p, 100, 200), failure);
+            CATCH_CHECK_THROWS_AS(RATallo(nullptr, 0, 50), failure);
+            CATCH_CHECK_THROWS_AS(allo(nullptr, 0, 201), failure);
+            CATCH_CHECK(total_size == base + 800);
+            CATCH_CHECK(static_cast<int *>(allo(nullptr, 0, 200)) != nullptr);  // exactly up to the limit
+            p = RATallo(p, 100, 10);  // shrinking is always possible
+            CATCH_CHECK(RATallo(nullptr, 0, 80) != nullptr);
+            memory_limit = saved;
+        }
         CATCH_CHECK(total_size == base);
         std::string said;
         memory_limit = 0;
@@ -60,35 +64,37 @@ context("row store") {
     }
 
     test_that("allo_list grows in steps of 5000 and keeps mark words") {
+        Call_state cs;
         initialize();
-        release_list();
-        for (int i = 0; i <= 5000; i++) allo_list(i, nullptr, 0);
-        CATCH_CHECK(maxlist == 10000);
-        CATCH_CHECK(tuvex_list[5001] == nullptr);
+        release_list(cs);
+        for (int i = 0; i <= 5000; i++) allo_list(cs, i, nullptr, 0);
+        CATCH_CHECK(cs.maxlist == 10000);
+        CATCH_CHECK(cs.tuvex_list[5001] == nullptr);
         uint32_t *m1 = nullptr, *m2 = nullptr;
-        allo_list(3, &m1, 2);
+        allo_list(cs, 3, &m1, 2);
         m1[1] = 0xabc;
-        allo_list(3, &m2, 2);
+        allo_list(cs, 3, &m2, 2);
         CATCH_CHECK((m1 == m2 && m2[1] == 0xabc));
-        allo_list(3, &m2, 4);  // a larger request keeps the old words and clears the new ones
+        allo_list(cs, 3, &m2, 4);  // a larger request keeps the old words and clears the new ones
         CATCH_CHECK((m2[1] == 0xabc && m2[2] == 0 && m2[3] == 0));
-        release_list();
-        CATCH_CHECK(maxlist == 0);
+        release_list(cs);
+        CATCH_CHECK(cs.maxlist == 0);
     }
 
     test_that("listptoar, rmlistel and domark") {
+        Call_state cs;
         initialize();
         RAT *rows = RATallo(nullptr, 0, 8);
         for (int i = 0; i < 8; i++) rows[i] = {i, 1};
-        listptoar(rows, 4, 2, 0);
-        list_el *e1 = tuvex_list[1], *e2 = tuvex_list[2], *e3 = tuvex_list[3];
-        rmlistel(0, 1, 3, 0, 2);  // pointer mode: the removed element goes to the end
-        CATCH_CHECK((tuvex_list[1] == e2 && tuvex_list[2] == e3 && tuvex_list[3] == e1));
+        listptoar(cs, rows, 4, 2, 0);
+        list_el *e1 = cs.tuvex_list[1], *e2 = cs.tuvex_list[2], *e3 = cs.tuvex_list[3];
+        rmlistel(cs, 0, 1, 3, 0, 2);  // pointer mode: the removed element goes to the end
+        CATCH_CHECK((cs.tuvex_list[1] == e2 && cs.tuvex_list[2] == e3 && cs.tuvex_list[3] == e1));
 
-        listptoar(rows, 4, 2, 0);
-        rmlistel(0, 1, 3, 1, 2);  // copy mode: rows 2 and 3 move down, the last keeps its values
+        listptoar(cs, rows, 4, 2, 0);
+        rmlistel(cs, 0, 1, 3, 1, 2);  // copy mode: rows 2 and 3 move down, the last keeps its values
         CATCH_CHECK((rows[2].num == 4 && rows[4].num == 6 && rows[6].num == 6));
-        rmlistel(0, 3, 3, 1, 2);  // last element: nothing is copied
+        rmlistel(cs, 0, 3, 3, 1, 2);  // last element: nothing is copied
         CATCH_CHECK(rows[6].num == 6);
 
         uint32_t words[2] = {0, 0};
@@ -97,19 +103,20 @@ context("row store") {
     }
 
     test_that("reallocate keeps rows, parents and the write position") {
+        Call_state cs;
         initialize();
-        nel_ar3 = 10;
-        ar3 = RATallo(nullptr, 0, nel_ar3);
-        ar3[4] = {9, 1};
-        listptoar(ar3, 3, 3, 0);
-        tuvex_list[0]->aux = nullptr;
-        tuvex_list[1]->aux = ar3 + 6;
-        RAT *wp = ar3 + 9;
-        reallocate(3, &wp);
-        CATCH_CHECK(nel_ar3 == 100010);
-        CATCH_CHECK((tuvex_list[0]->aux == nullptr && tuvex_list[1]->aux == ar3 + 6));
-        CATCH_CHECK((tuvex_list[1]->row == ar3 + 3 && tuvex_list[1]->row[1].num == 9));
-        CATCH_CHECK(wp == ar3 + 9);
-        CATCH_CHECK((ar3[100009].num == 0 && ar3[100009].den == 1));
+        cs.nel_ar3 = 10;
+        cs.ar3 = RATallo(nullptr, 0, cs.nel_ar3);
+        cs.ar3[4] = {9, 1};
+        listptoar(cs, cs.ar3, 3, 3, 0);
+        cs.tuvex_list[0]->aux = nullptr;
+        cs.tuvex_list[1]->aux = cs.ar3 + 6;
+        RAT *wp = cs.ar3 + 9;
+        reallocate(cs, 3, &wp);
+        CATCH_CHECK(cs.nel_ar3 == 100010);
+        CATCH_CHECK((cs.tuvex_list[0]->aux == nullptr && cs.tuvex_list[1]->aux == cs.ar3 + 6));
+        CATCH_CHECK((cs.tuvex_list[1]->row == cs.ar3 + 3 && cs.tuvex_list[1]->row[1].num == 9));
+        CATCH_CHECK(wp == cs.ar3 + 9);
+        CATCH_CHECK((cs.ar3[100009].num == 0 && cs.ar3[100009].den == 1));
     }
 }

@@ -14,6 +14,7 @@ using Row = std::vector<RAT>;
 
 context("integer transformation") {
     test_that("rows are multiplied by the lcm of their denominators") {
+        Call_state cs;
         initialize();
         struct Case {
             Row in, out;
@@ -24,29 +25,31 @@ context("integer transformation") {
             {{q(-5, 4), q(3, 8), q(0)}, {q(-10), q(3), q(0)}},
         };
         for (const Case &c : cases) {
-            list_rows({c.in}, 3);
-            CATCH_CHECK(no_denom(3, 0, 1, 0) == 1);
-            CATCH_CHECK(list_row(0, 3) == c.out);
+            list_rows(cs, {c.in}, 3);
+            CATCH_CHECK(no_denom(cs, 3, 0, 1, 0) == 1);
+            CATCH_CHECK(list_row(cs, 0, 3) == c.out);
         }
     }
 
     test_that("a row whose factors or products leave 32 bits stays rational") {
+        Call_state cs;
         initialize();
         Row big_dens = {q(1), q(1, 65536), q(1, 65537)};
         Row big_product = {q(2147483647), q(1, 2), q(1)};  // 2147483647 * 2 overflows
         Row fine = {q(1, 2), q(1), q(1)};
-        list_rows({big_dens, big_product, fine}, 3);
-        CATCH_CHECK(no_denom(3, 0, 3, 0) == 0);
-        CATCH_CHECK(list_row(0, 3) == big_dens);
-        CATCH_CHECK(list_row(1, 3) == big_product);
-        CATCH_CHECK(list_row(2, 3) == (Row{q(1), q(2), q(2)}));
+        list_rows(cs, {big_dens, big_product, fine}, 3);
+        CATCH_CHECK(no_denom(cs, 3, 0, 3, 0) == 0);
+        CATCH_CHECK(list_row(cs, 0, 3) == big_dens);
+        CATCH_CHECK(list_row(cs, 1, 3) == big_product);
+        CATCH_CHECK(list_row(cs, 2, 3) == (Row{q(1), q(2), q(2)}));
     }
 
     test_that("integer_rows logs the step") {
+        Call_state cs;
         initialize();
         LogCapture log;
-        list_rows({{q(1, 2), q(1)}}, 2);
-        CATCH_CHECK(integer_rows(2, 0, 1) == 1);
+        list_rows(cs, {{q(1, 2), q(1)}}, 2);
+        CATCH_CHECK(integer_rows(cs, 2, 0, 1) == 1);
         CATCH_CHECK(log.text() == "transformation to integer values \n");
     }
 }
@@ -54,11 +57,12 @@ context("integer transformation") {
 context("row sort") {
     // Sorts the rows with the given flag and returns them in list order.
     auto sorted = [](std::vector<Row> rows, int intflag) {
+        Call_state cs;
         int w = static_cast<int>(rows[0].size());
-        list_rows(rows, w);
-        sort(intflag, w, 0, static_cast<int>(rows.size()));
+        list_rows(cs, rows, w);
+        sort(cs, intflag, w, 0, static_cast<int>(rows.size()));
         std::vector<Row> out;
-        for (size_t i = 0; i < rows.size(); i++) out.push_back(list_row(static_cast<int>(i), w));
+        for (size_t i = 0; i < rows.size(); i++) out.push_back(list_row(cs, static_cast<int>(i), w));
         return out;
     };
 
@@ -89,10 +93,11 @@ context("row sort") {
     }
 
     test_that("ranges of one row and of none") {
+        Call_state cs;
         initialize();
         LogCapture log;
         CATCH_CHECK(sorted({{q(3), q(1, 2), q(-1)}}, 1) == (std::vector<Row>{{q(3), q(1, 2), q(-1)}}));
-        sort(1, 3, 0, 0);
+        sort(cs, 1, 3, 0, 0);
         CATCH_CHECK(log.text() == "sorting system \nsorting system \n");
     }
 

@@ -38,18 +38,18 @@ class LogCapture {
 inline tuvex::RAT q(int num, int den = 1) { return tuvex::RAT{num, den}; }
 
 // n rows of width slots in a fresh work array, viewed as list elements 0 .. n-1.
-inline tuvex::RAT *list_rows(const std::vector<std::vector<tuvex::RAT>> &rows, int width) {
+inline tuvex::RAT *list_rows(tuvex::Engine_state &cs, const std::vector<std::vector<tuvex::RAT>> &rows, int width) {
     int n = static_cast<int>(rows.size());
     tuvex::RAT *base = tuvex::RATallo(nullptr, 0, n * width + 1);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < width; j++) base[i * width + j] = rows[i][j];
-    tuvex::listptoar(base, n, width, 0);
+    tuvex::listptoar(cs, base, n, width, 0);
     return base;
 }
 
 // Row i of the list as a vector of width slots.
-inline std::vector<tuvex::RAT> list_row(int i, int width) {
-    const tuvex::RAT *r = tuvex::tuvex_list[i]->row;
+inline std::vector<tuvex::RAT> list_row(const tuvex::Engine_state &cs, int i, int width) {
+    const tuvex::RAT *r = cs.tuvex_list[i]->row;
     return std::vector<tuvex::RAT>(r, r + width);
 }
 

@@ -36,17 +36,17 @@ void start32() {
 }
 
 // The rows (width n each) in ar1, with list elements 0 .. rows-1 on them.
-void rows_in_ar1(const std::vector<RAT> &values, int n) {
+void rows_in_ar1(Call_state &cs, const std::vector<RAT> &values, int n) {
     int count = static_cast<int>(values.size());
-    ar1 = RATallo(nullptr, 0, count);
-    nel_ar1 = count;
-    for (int i = 0; i < count; i++) ar1[i] = values[i];
-    listptoar(ar1, count / n, n, 0);
+    cs.ar1 = RATallo(nullptr, 0, count);
+    cs.nel_ar1 = count;
+    for (int i = 0; i < count; i++) cs.ar1[i] = values[i];
+    listptoar(cs, cs.ar1, count / n, n, 0);
 }
 
-std::string system_text(int n, int flag, char relation, const int *map = nullptr, int *counter = nullptr) {
-    int rows = nel_ar1 / n, own = 0;
-    return capture([&](FILE *f) { writesys(f, 0, rows, n, flag, map, relation, counter != nullptr ? counter : &own); });
+std::string system_text(Call_state &cs, int n, int flag, char relation, const int *map = nullptr, int *counter = nullptr) {
+    int rows = cs.nel_ar1 / n, own = 0;
+    return capture([&](FILE *f) { writesys(cs, f, 0, rows, n, flag, map, relation, counter != nullptr ? counter : &own); });
 }
 
 }  // namespace
@@ -65,13 +65,14 @@ context("row printers") {
     }
 
     test_that("writesys aligns the columns of a system") {
+        Call_state cs;
         start32();
-        rows_in_ar1({{1, 1}, {0, 1}, {2, 1}, {3, 1},  //
+        rows_in_ar1(cs, {{1, 1}, {0, 1}, {2, 1}, {3, 1},  //
                      {-1, 1}, {0, 1}, {10, 1}, {-4, 1},  //
                      {0, 1}, {0, 1}, {-1, 3}, {1, 2}},
                     4);
         int counter = 1;
-        CATCH_CHECK(system_text(4, 0, '=', nullptr, &counter) ==
+        CATCH_CHECK(system_text(cs, 4, 0, '=', nullptr, &counter) ==
                     "+x1+   2x3 ==  3\n"
                     "-x1+  10x3 == -4\n"
                     "   - 1/3x3 ==  1/2   \n");
@@ -79,17 +80,17 @@ context("row printers") {
 
         // point form: 1/2 and 3 take four characters each; signs get room
         start32();
-        rows_in_ar1({{1, 2}, {-5, 1}, {0, 1}, {3, 1}, {1, 1}, {-1, 1}}, 3);
-        CATCH_CHECK(system_text(3, 1, '=') == "1/2 -5  0 \n  3  1 -1 \n");
+        rows_in_ar1(cs, {{1, 2}, {-5, 1}, {0, 1}, {3, 1}, {1, 1}, {-1, 1}}, 3);
+        CATCH_CHECK(system_text(cs, 3, 1, '=') == "1/2 -5  0 \n  3  1 -1 \n");
 
         // a zero stands in for the full width of its column's terms, variable number included
         start32();
-        rows_in_ar1({{0, 1}, {5, 1}, {1, 1}, {-2, 1}, {0, 1}, {0, 1}}, 3);
+        rows_in_ar1(cs, {{0, 1}, {5, 1}, {1, 1}, {-2, 1}, {0, 1}, {0, 1}}, 3);
         const int map[] = {11, 0};
-        CATCH_CHECK(system_text(3, 0, '<', map) == "     +5x1 <= 1\n-2x12     <= 0\n");
+        CATCH_CHECK(system_text(cs, 3, 0, '<', map) == "     +5x1 <= 1\n-2x12     <= 0\n");
         start32();
-        rows_in_ar1({{1, 1}, {0, 1}, {-1, 1}, {0, 1}}, 2);  // an all-zero right-hand side
-        CATCH_CHECK(system_text(2, 0, '=') == "+x1 == 0    \n-x1 == 0    \n");
+        rows_in_ar1(cs, {{1, 1}, {0, 1}, {-1, 1}, {0, 1}}, 2);  // an all-zero right-hand side
+        CATCH_CHECK(system_text(cs, 2, 0, '=') == "+x1 == 0    \n-x1 == 0    \n");
     }
 
     test_that("long rows print small values in decimal, large ones in hex") {
@@ -117,14 +118,15 @@ context("row printers") {
     }
 
     test_that("writesys follows the precision, and back") {
+        Call_state cs;
         start32();
-        rows_in_ar1({{3, 1}, {-1, 2}, {10, 1}, {1, 1}}, 2);
+        rows_in_ar1(cs, {{3, 1}, {-1, 2}, {10, 1}, {1, 1}}, 2);
         const std::string aligned = " 3 -1/2 \n10    1 \n";
-        CATCH_CHECK(system_text(2, 1, '=') == aligned);
+        CATCH_CHECK(system_text(cs, 2, 1, '=') == aligned);
         arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
-        CATCH_CHECK(system_text(2, 1, '=') == "3 -1/2 \n10 1 \n");
+        CATCH_CHECK(system_text(cs, 2, 1, '=') == "3 -1/2 \n10 1 \n");
         CATCH_CHECK(return_from_mp() == 1);
         CATCH_CHECK((writeline == I_RAT_writeline));
-        CATCH_CHECK(system_text(2, 1, '=') == aligned);
+        CATCH_CHECK(system_text(cs, 2, 1, '=') == aligned);
     }
 }

@@ -25,7 +25,7 @@ int row_satisfied(RAT *row, int srl, const RAT *point, int prl, int n) {
     return result;
 }
 
-int valid_points(int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int nsys, int srl,
+int valid_points(Call_state &cs, int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int nsys, int srl,
                  int strict) {
     tuvex_log("filtering points satisfying given linear system ");
     int kept = 0, kept_cone = 0;
@@ -43,8 +43,8 @@ int valid_points(int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int
             passes = result == 1 || (result == 2 && strict == 0);
         }
         if (!passes) continue;
-        allo_list(kept, nullptr, blocks);
-        tuvex_list[kept]->row = point;
+        allo_list(cs, kept, nullptr, cs.blocks);
+        cs.tuvex_list[kept]->row = point;
         if (point[prl - 1].num == 0) kept_cone++;
         kept++;
     }
@@ -52,20 +52,20 @@ int valid_points(int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int
         tuvex_log("\nno points found\n\n");
         return 0;
     }
-    write_poi_file_fctp(e, s, n, 0, 0, kept_cone, 0, kept - kept_cone, kept_cone);
+    write_poi_file_fctp(cs, e, s, n, 0, 0, kept_cone, 0, kept - kept_cone, kept_cone);
     return kept;
 }
 
-void valid_ieqs(int n, RAT *sys, int nsys, int *e, int *k, int srl, RAT *pts, int npts, int prl,
+void valid_ieqs(Call_state &cs, int n, RAT *sys, int nsys, int *e, int *k, int srl, RAT *pts, int npts, int prl,
                 const char *fname) {
     tuvex_log("filtering inequalities and equations valid for all given points ");
-    bool incidence = (option & OPT_v) != 0;
-    blocks = incidence ? (npts - 1) / 32 + 1 : 0;
+    bool incidence = (cs.option & OPT_v) != 0;
+    cs.blocks = incidence ? (npts - 1) / 32 + 1 : 0;
     uint32_t *mark = nullptr;
-    allo_list(0, &mark, blocks);
+    allo_list(cs, 0, &mark, cs.blocks);
     *e = *k = 0;
     for (int t = 0; t < nsys; t++) {
-        if (blocks > 0) std::memset(mark, 0, sizeof(uint32_t) * blocks);
+        if (cs.blocks > 0) std::memset(mark, 0, sizeof(uint32_t) * cs.blocks);
         if (t % 100 == 0) {
             tuvex_log(".");
             flush_log();
@@ -82,13 +82,13 @@ void valid_ieqs(int n, RAT *sys, int nsys, int *e, int *k, int srl, RAT *pts, in
         // keep the row: compact it to the next free position at the front
         int idx = *e + *k;
         RAT *front = sys + static_cast<ptrdiff_t>(idx) * srl;
-        tuvex_list[idx]->row = front;
+        cs.tuvex_list[idx]->row = front;
         if (row[srl - 1].num == 0) (*e)++;
         else (*k)++;
-        allo_list(idx + 1, &mark, blocks);
+        allo_list(cs, idx + 1, &mark, cs.blocks);
         for (int j = 0; j < srl; j++) RAT_assign(&front[j], &row[j]);
     }
-    write_ieq_file(fname, 0, *e, 0, n + 1, nullptr, *k, *e, n + 1, nullptr);
+    write_ieq_file(cs, fname, 0, *e, 0, n + 1, nullptr, *k, *e, n + 1, nullptr);
     tuvex_log("\n");
 }
 

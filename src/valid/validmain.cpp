@@ -16,36 +16,31 @@ namespace tuvex {
 namespace {
 
 // Reads fname with no optional section; returns the number of rows.
-int read_plain(const char *fname, int *dimension, RAT **rows, int *nel) {
+int read_plain(Call_state &cs, const char *fname, int *dimension, RAT **rows, int *nel) {
     char none[] = "";
     int *unused_ints = nullptr;
     RAT *unused_rats = nullptr;
-    return read_input_file(fname, 0, dimension, rows, nel, none, &unused_ints, none, &unused_ints, none,
+    return read_input_file(cs, fname, 0, dimension, rows, nel, none, &unused_ints, none, &unused_ints, none,
                            &unused_rats);
 }
 
 // Integral points of the system file between its bounds.
-void run_integral_points(const char *fname) {
-    lowbds = upbds = nullptr;
-    // the bounds live in the call's memory
-    struct Clear {
-        ~Clear() { lowbds = upbds = nullptr; }
-    } clear;
+void run_integral_points(Call_state &cs, const char *fname) {
     // writable copies: the reader marks a section name once it has read it
     std::string low = "LOWER_BOUNDS", up = "UPPER_BOUNDS";
     char none[] = "";
     RAT *unused_rats = nullptr;
-    points = read_input_file(fname, 0, &dim, &ar1, &nel_ar1, &low[0], &lowbds, &up[0], &upbds, none,
+    cs.points = read_input_file(cs, fname, 0, &cs.dim, &cs.ar1, &cs.nel_ar1, &low[0], &cs.lowbds, &up[0], &cs.upbds, none,
                              &unused_rats);
-    sort_eqie_cvce(ar1, points, dim + 2, &equa, &ineq);
-    if ((option & OPT_l) != 0) switch_to_long();
-    valid_ints(dim, ar1, equa, dim + 2, dim, ar1 + static_cast<ptrdiff_t>(dim + 2) * equa, ineq, dim + 2,
+    sort_eqie_cvce(cs.ar1, cs.points, cs.dim + 2, &cs.equa, &cs.ineq);
+    if ((cs.option & OPT_l) != 0) switch_to_long();
+    valid_ints(cs, cs.dim, cs.ar1, cs.equa, cs.dim + 2, cs.dim, cs.ar1 + static_cast<ptrdiff_t>(cs.dim + 2) * cs.equa, cs.ineq, cs.dim + 2,
                fname);
 }
 
 }  // namespace
 
-int validmain(int argc, char **argv) {
+int validmain(Call_state &cs, int argc, char **argv) {
     // The entry point always passes three or four entries; anything less is
     // reported as an error of the call instead of ending the process.
     if (argc < 3) msg("For more information read the manpages about tuvex.\n", "", 0);
@@ -53,14 +48,14 @@ int validmain(int argc, char **argv) {
     initialize();
     set_I_functions();
     mp_state = -1;
-    get_options(&argc, &argv);
+    get_options(cs, &argc, &argv);
     // The validity tools may use long numbers only with automatic precision.
-    if (auto_precision) mp_state = 0;
+    if (cs.auto_precision) mp_state = 0;
 
     const char *f1 = argv[0];
     const char *f2 = argc >= 2 && argv[1] != nullptr ? argv[1] : "";
-    if ((option & OPT_V) != 0 && has_suffix(f1, ".ieq")) {
-        run_integral_points(f1);
+    if ((cs.option & OPT_V) != 0 && has_suffix(f1, ".ieq")) {
+        run_integral_points(cs, f1);
         close_log();
         return 0;
     }
@@ -76,27 +71,27 @@ int validmain(int argc, char **argv) {
     } else {
         msg("invalid format of command line", "", 0);
     }
-    ineq = read_plain(sys_file, &dim, &ar1, &nel_ar1);
+    cs.ineq = read_plain(cs, sys_file, &cs.dim, &cs.ar1, &cs.nel_ar1);
     int poi_dim = 0;
-    points = read_plain(poi_file, &poi_dim, &ar2, &nel_ar2);
-    if (poi_dim != dim) msg("dimensions in input files are different", "", 0);
+    cs.points = read_plain(cs, poi_file, &poi_dim, &cs.ar2, &cs.nel_ar2);
+    if (poi_dim != cs.dim) msg("dimensions in input files are different", "", 0);
     // l (with automatic precision only): long numbers from here on
-    if ((option & OPT_l) != 0) switch_to_long();
+    if ((cs.option & OPT_l) != 0) switch_to_long();
 
-    if ((option & OPT_I) != 0) {
-        sort_eqie_cvce(ar1, ineq, dim + 2, &equa, &ineq);
-        valid_ieqs(dim, ar1, equa + ineq, &equa, &ineq, dim + 2, ar2, points, dim + 1, poi_file);
-    } else if ((option & OPT_P) != 0) {
-        sort_eqie_cvce(ar2, points, dim + 1, &cone, &conv);
-        init_construct_fcpt(1);
-        valid_points(0, 0, dim, ar2, points, dim + 1, ar1, ineq, dim + 2, 0);
-    } else if ((option & OPT_C) != 0) {
-        sort_eqie_cvce(ar2, points, dim + 1, &cone, &conv);
-        int rows = ineq;
-        init_construct_fcpt(rows);
-        sort_eqie_cvce(ar1, rows, dim + 2, &equa, &ineq);
-        if (equa > 0) msg("only inequalities are allowed", "", 0);
-        points_per_inequality(dim, ar1, ineq, ar2, points);
+    if ((cs.option & OPT_I) != 0) {
+        sort_eqie_cvce(cs.ar1, cs.ineq, cs.dim + 2, &cs.equa, &cs.ineq);
+        valid_ieqs(cs, cs.dim, cs.ar1, cs.equa + cs.ineq, &cs.equa, &cs.ineq, cs.dim + 2, cs.ar2, cs.points, cs.dim + 1, poi_file);
+    } else if ((cs.option & OPT_P) != 0) {
+        sort_eqie_cvce(cs.ar2, cs.points, cs.dim + 1, &cs.cone, &cs.conv);
+        init_construct_fcpt(cs, 1);
+        valid_points(cs, 0, 0, cs.dim, cs.ar2, cs.points, cs.dim + 1, cs.ar1, cs.ineq, cs.dim + 2, 0);
+    } else if ((cs.option & OPT_C) != 0) {
+        sort_eqie_cvce(cs.ar2, cs.points, cs.dim + 1, &cs.cone, &cs.conv);
+        int rows = cs.ineq;
+        init_construct_fcpt(cs, rows);
+        sort_eqie_cvce(cs.ar1, rows, cs.dim + 2, &cs.equa, &cs.ineq);
+        if (cs.equa > 0) msg("only inequalities are allowed", "", 0);
+        points_per_inequality(cs, cs.dim, cs.ar1, cs.ineq, cs.ar2, cs.points);
     } else {
         msg("invalid format of command line", "", 0);
     }
