@@ -36,6 +36,7 @@ struct Reader {
     const char *fname;
     FILE *fp = nullptr;
     int line = 0;  // physical line number of buf
+    Line_limits limits;  // of this file
     std::vector<char> line_buffer, text_buffer;
     char *buf = nullptr;
     char *text = nullptr;
@@ -48,8 +49,6 @@ struct Reader {
     Reader(Work_arrays &call, const char *name, RAT **r, int *count) : cs(call), fname(name), rows(r), nel(count) {}
     ~Reader() {
         if (fp != nullptr) std::fclose(fp);
-        line_chars = LINE_CHARS;
-        text_chars = TEXT_CHARS;
     }
 
     // The line buffers: the file format's limits, or, with automatic
@@ -65,11 +64,11 @@ struct Reader {
             std::rewind(fp);
             if (longest + 1 > LINE_CHARS) {
                 if (longest + 1 > INT_MAX - 4) no_space();
-                line_chars = text_chars = static_cast<int>(longest + 1);
+                limits.line_chars = limits.text_chars = static_cast<int>(longest + 1);
             }
         }
-        line_buffer.assign(static_cast<size_t>(line_chars) + 2, '\0');
-        text_buffer.assign(static_cast<size_t>(text_chars) + 2, '\0');
+        line_buffer.assign(static_cast<size_t>(limits.line_chars) + 2, '\0');
+        text_buffer.assign(static_cast<size_t>(limits.text_chars) + 2, '\0');
         buf = line_buffer.data();
         text = text_buffer.data();
     }
@@ -78,13 +77,13 @@ struct Reader {
 
     // Reads lines until a non-blank one.
     void next_line() {
-        while (get_line(fp, fname, buf, &line) == 0) {
+        while (get_line(limits, fp, fname, buf, &line) == 0) {
         }
     }
     // Reads the next non-blank line and leaves its compacted text in text.
     void next_keyword() {
         next_line();
-        scan_line(nullptr, SCAN_TEXT, n, line, fname, buf, text);
+        scan_line(limits, nullptr, SCAN_TEXT, n, line, fname, buf, text);
     }
     [[noreturn]] void invalid() { msg("%s, line %i : invalid format", fname, line); }
 
@@ -111,7 +110,7 @@ struct Reader {
     // Parses the next non-blank line, which must be a number line, into target.
     void data_line(void *target, int type) {
         next_line();
-        if (scan_line(target, type, n, line, fname, buf, text) == 0) invalid();
+        if (scan_line(limits, target, type, n, line, fname, buf, text) == 0) invalid();
     }
 
     // Point lines of a CONV_SECTION (marker 1) or CONE_SECTION (marker 0) up
@@ -121,7 +120,7 @@ struct Reader {
         for (;;) {
             next_line();
             int r = cs.cone + cs.conv;
-            if (scan_line(row(r), SCAN_STORE, n, line, fname, buf, text) == 0) return;
+            if (scan_line(limits, row(r), SCAN_STORE, n, line, fname, buf, text) == 0) return;
             rat_set(&row(r)[n], marker, 1);
             if (marker == 1) cs.conv++;
             else cs.cone++;
@@ -133,7 +132,7 @@ struct Reader {
     // line that is not one, whose text is left in text.
     void read_eqie() {
         for (;;) {
-            if (scan_line(nullptr, SCAN_TEXT, n, line, fname, buf, text) == 0) return;
+            if (scan_line(limits, nullptr, SCAN_TEXT, n, line, fname, buf, text) == 0) return;
             RAT *r = row(cs.equa + cs.ineq);
             int marker = parse_eqie(text, n, r, fname, line);
             rat_set(&r[n + 1], marker, 1);
@@ -235,7 +234,7 @@ void read_sections(Work_arrays &cs, Reader &rd, Sections &sec, int **array1, int
         if (starts_with(t, "COMMENT")) {
             do {
                 rd.next_line();
-                comment_text(rd.buf, rd.text);
+                comment_text(rd.limits, rd.buf, rd.text);
             } while (!sec.ends_comment(rd.text));
             continue;
         }

@@ -15,8 +15,6 @@
 
 namespace tuvex {
 
-int line_chars = LINE_CHARS;
-int text_chars = TEXT_CHARS;
 
 namespace {
 
@@ -44,7 +42,7 @@ const char *skip_label(const char *line) {
 // Copies the characters from p up to the newline into text, dropping blanks
 // and tabs, with a '+' before a leading 'x'. Returns the length, stopping at
 // text_chars + 1 (one past the limit).
-int compact(const char *p, char *text) {
+int compact(int text_chars, const char *p, char *text) {
     int len = 0;
     if (*p == 'x') text[len++] = '+';
     for (; *p != '\n' && *p != '\0' && len <= text_chars; p++)
@@ -156,7 +154,7 @@ void put_number(RAT *slot, Put op, bool negative, const Digits &num, const Digit
 
 }  // namespace
 
-int get_line(FILE *fp, const char *fname, char *line, int *counter) {
+int get_line(const Line_limits &limits, FILE *fp, const char *fname, char *line, int *counter) {
     if (*counter == INT_MAX) msg("%s, line %i : invalid format", fname, *counter);  // no line number left
     ++*counter;
     int len = 0;
@@ -175,7 +173,7 @@ int get_line(FILE *fp, const char *fname, char *line, int *counter) {
         // A NUL byte would cut the line short for every scanner after it.
         if (c == '\0') msg("%s, line %i : invalid format", fname, *counter);
         line[len++] = static_cast<char>(c);
-        if (len == line_chars + 1) msg("%s, line %i : line too long ", fname, *counter);
+        if (len == limits.line_chars + 1) msg("%s, line %i : line too long ", fname, *counter);
         if (c == '\n') {
             line[len] = '\0';
             return nonblank ? 1 : 0;
@@ -184,7 +182,7 @@ int get_line(FILE *fp, const char *fname, char *line, int *counter) {
     }
 }
 
-int scan_line(void *target, int type, int n, int lineno, const char *fname, const char *line, char *text) {
+int scan_line(const Line_limits &limits, void *target, int type, int n, int lineno, const char *fname, const char *line, char *text) {
     const char *p = skip_label(line);
     if (p == nullptr) msg("%s, line %i : unexpected end of line", fname, lineno);
     text[0] = '\0';
@@ -232,14 +230,14 @@ int scan_line(void *target, int type, int n, int lineno, const char *fname, cons
     // point or data section it must not pass as a number line without values.
     if (type != SCAN_TEXT && *p == 'x') msg("%s, line %i : invalid format", fname, lineno);
     if (*p == '\n' || *p == '\0') return 0;
-    if (compact(p, text) > text_chars) msg("%s, line %i : line too long ", fname, lineno);
+    if (compact(limits.text_chars, p, text) > limits.text_chars) msg("%s, line %i : line too long ", fname, lineno);
     return digit(text[0]) || text[0] == '+' || text[0] == '-' ? 1 : 0;
 }
 
-void comment_text(const char *line, char *text) {
+void comment_text(const Line_limits &limits, const char *line, char *text) {
     const char *p = skip_label(line);
     text[0] = '\0';
-    if (p != nullptr && compact(p, text) > text_chars) text[0] = '\0';
+    if (p != nullptr && compact(limits.text_chars, p, text) > limits.text_chars) text[0] = '\0';
 }
 
 int parse_eqie(const char *text, int n, RAT *row, const char *fname, int lineno) {

@@ -18,11 +18,13 @@ constexpr int TEXT_CHARS = 998;
 // detected) and the terminating zero.
 constexpr int TEXT_BUF = TEXT_CHARS + 2;
 
-// The limits in force, LINE_CHARS and TEXT_CHARS unless a reader raised them
-// for the file it reads (buffers must then hold line_chars + 2 and
-// text_chars + 2 characters).
-extern int line_chars;
-extern int text_chars;
+// The limits in force for a file: LINE_CHARS and TEXT_CHARS unless its
+// reader raised them (buffers must then hold line_chars + 2 and text_chars + 2
+// characters).
+struct Line_limits {
+    int line_chars = LINE_CHARS;
+    int text_chars = TEXT_CHARS;
+};
 
 // Types of scan_line.
 enum : int { SCAN_STORE = 0, SCAN_ADD = 1, SCAN_INTEGERS = 2, SCAN_TEXT = 3 };
@@ -32,7 +34,7 @@ enum : int { SCAN_STORE = 0, SCAN_ADD = 1, SCAN_INTEGERS = 2, SCAN_TEXT = 3 };
 // newline does. Returns 1 when the line holds a character other than blank
 // and tab, 0 when it is blank. The end of the file, a NUL byte and an
 // over-long line are fatal.
-int get_line(FILE *fp, const char *fname, char *line, int *counter);
+int get_line(const Line_limits &limits, FILE *fp, const char *fname, char *line, int *counter);
 
 // Scans a line read by get_line. A leading "(label)" is ignored. Types 0-2
 // read n numbers into target (SCAN_STORE: RAT as written, SCAN_ADD: RAT added
@@ -41,12 +43,12 @@ int get_line(FILE *fp, const char *fname, char *line, int *counter);
 // dropped) in text and returns 0. SCAN_TEXT always produces the text (with a
 // '+' put before a leading 'x') and returns 1 when it looks like an equation
 // or inequality, i.e. begins with a digit, '+' or '-'.
-int scan_line(void *target, int type, int n, int lineno, const char *fname, const char *line, char *text);
+int scan_line(const Line_limits &limits, void *target, int type, int n, int lineno, const char *fname, const char *line, char *text);
 
 // Compacted text of a line (label dropped, blanks and tabs removed) for a
 // look at free text: never fails. A line with an unclosed label, or whose text
 // exceeds the limit, yields the empty text.
-void comment_text(const char *line, char *text);
+void comment_text(const Line_limits &limits, const char *line, char *text);
 
 // Parses one compacted equation or inequality line (text of SCAN_TEXT) over
 // x1 .. xn into row (n coefficients, then the right-hand side; all 0/1 on

@@ -16,6 +16,9 @@ using namespace tuvex;
 
 namespace {
 
+// The format's own limits, as a reader starts every file.
+const Line_limits limits;
+
 void start32() {
     initialize();
     set_I_functions();
@@ -47,7 +50,7 @@ int eqie(const char *line, std::vector<RAT> &row) {
     char text[TEXT_BUF];
     std::string l = as_line(line);
     row.assign(3, RAT{0, 1});
-    if (scan_line(nullptr, SCAN_TEXT, 2, 7, "s.ieq", l.c_str(), text) == 0) return -1;
+    if (scan_line(limits, nullptr, SCAN_TEXT, 2, 7, "s.ieq", l.c_str(), text) == 0) return -1;
     return parse_eqie(text, 2, row.data(), "s.ieq", 7);
 }
 
@@ -68,7 +71,7 @@ Lines read_lines(const std::string &bytes) {
     char buf[LINE_BUF];
     out.failure = failure_of([&] {
         for (;;) {
-            int r = get_line(fp, "f.poi", buf, &out.counter);
+            int r = get_line(limits, fp, "f.poi", buf, &out.counter);
             out.nonblank.push_back(r);
             out.lines.push_back(buf);
         }
@@ -138,18 +141,18 @@ context("line scanner") {
         char text[TEXT_BUF];
         std::string l = as_line("(7) 1 2/4\t-3 # remark");
         RAT r[3] = {{9, 9}, {9, 9}, {9, 9}};
-        CATCH_CHECK(scan_line(r, SCAN_STORE, 3, 1, "f.poi", l.c_str(), text) == 1);
+        CATCH_CHECK(scan_line(limits, r, SCAN_STORE, 3, 1, "f.poi", l.c_str(), text) == 1);
         CATCH_CHECK((r[0].num == 1 && r[0].den == 1 && r[1].num == 2 && r[1].den == 4));
         CATCH_CHECK((r[2].num == -3 && r[2].den == 1));
 
         RAT sum[2] = {{1, 4}, {0, 1}};
         l = as_line("+1/4 6/ +8");
-        CATCH_CHECK(scan_line(sum, SCAN_ADD, 2, 1, "f.ieq", l.c_str(), text) == 1);
+        CATCH_CHECK(scan_line(limits, sum, SCAN_ADD, 2, 1, "f.ieq", l.c_str(), text) == 1);
         CATCH_CHECK((sum[0].num == 1 && sum[0].den == 2 && sum[1].num == 3 && sum[1].den == 4));
 
         int ints[3] = {0, 0, 0};
         l = as_line("3 -1 2147483647");
-        CATCH_CHECK(scan_line(ints, SCAN_INTEGERS, 3, 1, "f.ieq", l.c_str(), text) == 1);
+        CATCH_CHECK(scan_line(limits, ints, SCAN_INTEGERS, 3, 1, "f.ieq", l.c_str(), text) == 1);
         CATCH_CHECK((ints[0] == 3 && ints[1] == -1 && ints[2] == 2147483647));
     }
 
@@ -158,23 +161,23 @@ context("line scanner") {
         char text[TEXT_BUF];
         RAT r[2] = {{0, 1}, {0, 1}};
         std::string l = as_line("  (lbl) CONV _\tSECTION ");
-        CATCH_CHECK(scan_line(r, SCAN_STORE, 2, 4, "f.poi", l.c_str(), text) == 0);
+        CATCH_CHECK(scan_line(limits, r, SCAN_STORE, 2, 4, "f.poi", l.c_str(), text) == 0);
         CATCH_CHECK(std::string(text) == "CONV_SECTION");
         l = as_line("(only a label)");
-        CATCH_CHECK(scan_line(r, SCAN_STORE, 2, 4, "f.poi", l.c_str(), text) == 0);
+        CATCH_CHECK(scan_line(limits, r, SCAN_STORE, 2, 4, "f.poi", l.c_str(), text) == 0);
         CATCH_CHECK(std::string(text).empty());
         l = as_line("x1 <= 2");
-        CATCH_CHECK(scan_line(nullptr, SCAN_TEXT, 2, 4, "f.ieq", l.c_str(), text) == 1);
+        CATCH_CHECK(scan_line(limits, nullptr, SCAN_TEXT, 2, 4, "f.ieq", l.c_str(), text) == 1);
         CATCH_CHECK(std::string(text) == "+x1<=2");
-        CATCH_CHECK(failure_of([&] { scan_line(r, SCAN_STORE, 2, 4, "f.poi", l.c_str(), text); }) ==
+        CATCH_CHECK(failure_of([&] { scan_line(limits, r, SCAN_STORE, 2, 4, "f.poi", l.c_str(), text); }) ==
                     "f.poi, line 4 : invalid format");
         l = as_line("1 2 3");
-        CATCH_CHECK(scan_line(nullptr, SCAN_TEXT, 2, 4, "f.ieq", l.c_str(), text) == 1);
+        CATCH_CHECK(scan_line(limits, nullptr, SCAN_TEXT, 2, 4, "f.ieq", l.c_str(), text) == 1);
         CATCH_CHECK(std::string(text) == "123");
 
-        comment_text(as_line("(unclosed END").c_str(), text);
+        comment_text(limits, as_line("(unclosed END").c_str(), text);
         CATCH_CHECK(std::string(text).empty());
-        comment_text(as_line("(1) E N D").c_str(), text);
+        comment_text(limits, as_line("(1) E N D").c_str(), text);
         CATCH_CHECK(std::string(text) == "END");
     }
 
@@ -206,7 +209,7 @@ context("line scanner") {
         for (const auto &c : cases) {
             std::string l = as_line(c.line);
             void *target = c.type == SCAN_INTEGERS ? static_cast<void *>(ints) : static_cast<void *>(r);
-            CATCH_CHECK(failure_of([&] { scan_line(target, c.type, 3, 2, "f.poi", l.c_str(), text); }) == c.want);
+            CATCH_CHECK(failure_of([&] { scan_line(limits, target, c.type, 3, 2, "f.poi", l.c_str(), text); }) == c.want);
         }
     }
 
