@@ -182,9 +182,9 @@ inline void copy_slot(RAT *dst, const RAT *src) {
 }
 
 // *out = column col (R values) times the multipliers y of a row with index set s.
-void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out) {
+// terms is scratch of the caller's.
+void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out, std::vector<int> &terms) {
     if (mp_state == 1) {  // the same sum, kept in machine words between the terms where it fits
-        static std::vector<int> terms;
         terms.clear();
         for_support(s, R, [&](int i) {
             if (col[i].num != 0) terms.push_back(i);
@@ -238,11 +238,83 @@ void move_row(const RAT *src, RAT *dst, int R) {
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
-// Scratch of the iterations, kept across calls so that no iteration allocates.
-std::vector<list_el *> order_buf;
-PackedSets pos_sets, zero_sets, neg_sets, new_sets, all_sets;
-std::vector<uint64_t> union_buf;
-std::vector<int> pair_slots;
+// The survivors of the pair tests of one part of a block (see combine_on_team).
+struct alignas(64) Survivors {
+    std::vector<long long> pair;
+    std::vector<int> count, lies_in_start;
+    std::vector<uint64_t> bits;
+    std::vector<int> lies_in;  // positions of new rows at the block's start
+    void clear() {
+        pair.clear();
+        count.clear();
+        lies_in_start.clear();
+        bits.clear();
+        lies_in.clear();
+    }
+};
+
+// Signs of the working rows in the columns still to eliminate, carried from
+// one iteration of option o to the next. A row that survives an iteration
+// changes only by a positive factor, so its signs stay; only the new rows,
+// the last ones in the list, need their values. Each row has a slot (kept in
+// its element's count); per column, bit s of the words positive(c) and
+// negative(c) tells the sign of the row in slot s, and negatives[s] counts
+// that row's negative signs in the columns t .. T-1.
+struct SignTable {
+    int iteration = -1;  // the iteration it describes; -1 when none
+    int columns = 0, slots = 0, words = 0;
+    std::vector<uint64_t> bits;  // per column: `words` positive words, then `words` negative words
+    std::vector<int> negatives;
+    std::vector<char> taken;
+    std::vector<int> spare;
+    std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
+    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
+    // slots), kept while the rows are few enough; a surviving row's set
+    // only gains the sign element of a column it was positive in.
+    std::vector<int> unions;
+    bool unions_kept = false;
+    bool marked = false;  // the iteration described added its sign element to its positive rows
+    int carried = 0;      // rows carried from the iteration before: the first ones in the list
+    std::vector<int> terms;             // scratch of row_signs
+    std::vector<double> multipliers;
+
+    uint64_t *positive(int c) { return bits.data() + static_cast<size_t>(c) * 2 * words; }
+    uint64_t *negative(int c) { return positive(c) + words; }
+    // Room for n slots, keeping the columns from `from` on.
+    void reserve(int n, int from) {
+        if (n <= slots) return;
+        int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
+        unions_kept = unions_kept && grown <= max_union_slots;
+        if (unions_kept) {
+            std::vector<int> larger(static_cast<size_t>(grown) * grown);
+            for (int a = 0; a < slots; a++)
+                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                            larger.begin() + static_cast<ptrdiff_t>(a) * grown);
+            unions.swap(larger);
+        }
+        std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
+        for (int c = from; c < columns; c++)
+            for (int half = 0; half < 2; half++)
+                std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
+        bits.swap(wider);
+        negatives.resize(static_cast<size_t>(grown));
+        for (int s = slots; s < grown; s++) spare.push_back(s);
+        slots = grown;
+        words = w;
+    }
+    void set(int c, int s, int sign_value) {
+        uint64_t bit = uint64_t(1) << (s % 64);
+        positive(c)[s / 64] &= ~bit;
+        negative(c)[s / 64] &= ~bit;
+        if (sign_value > 0) positive(c)[s / 64] |= bit;
+        if (sign_value < 0) negative(c)[s / 64] |= bit;
+    }
+    bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
+    bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
+    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
+    // Most slots whose unions are kept (64 MB).
+    static constexpr int max_union_slots = 4096;
+};
 
 // Packs the index sets of list rows lo .. hi-1.
 void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw) {
@@ -340,7 +412,29 @@ struct Set_reduction {
         unpack_marks(full.data(), words, c + common_count, mark, nbw);
     }
 };
-Set_reduction reduction;
+
+}  // namespace
+
+// The scratch of a call's eliminations, in its engine state, so that no
+// iteration allocates: grown by the first eliminations, released with the call.
+struct Elimination_scratch {
+    std::vector<list_el *> order_buf;
+    PackedSets pos_sets, zero_sets, neg_sets, new_sets, all_sets;
+    std::vector<uint64_t> union_buf;
+    std::vector<int> pair_slots;
+    Set_reduction reduction;
+    std::vector<Survivors> block_parts;
+    std::vector<int> new_ids, start_ids, id_position, block_ids, superseded;
+    SignTable sign_table;
+    // The pair list of option o as sets over the rows' slots: adjacent[s]
+    // holds the slots of the rows listed with the row in slot s, either way round.
+    std::vector<uint64_t> adjacent_bits;
+    std::vector<int> terms;  // of inner
+};
+
+void Scratch_release::operator()(Elimination_scratch *scratch) const { delete scratch; }
+
+namespace {
 
 // New row e of the `fresh` new rows (list elements ineq + e) is superseded:
 // the last new row takes its place, the scratch element moves down, e's
@@ -350,7 +444,7 @@ void supersede(Engine_state &cs, int e, int fresh) {
     cs.tuvex_list[cs.ineq + e] = cs.tuvex_list[cs.ineq + fresh - 1];
     cs.tuvex_list[cs.ineq + fresh - 1] = scratch;
     cs.tuvex_list[cs.ineq + fresh] = ee;
-    new_sets.take_last(e);
+    cs.scratch->new_sets.take_last(e);
 }
 
 // The scratch element (list element ineq + fresh) becomes the new row of
@@ -358,8 +452,8 @@ void supersede(Engine_state &cs, int e, int fresh) {
 // becomes the scratch element.
 void accept(Engine_state &cs, const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
     list_el *accepted = cs.tuvex_list[cs.ineq + fresh];
-    reduction.write_marks(u, new_sets.w, cnt, accepted->mark, nbw);
-    new_sets.push(u, cnt);
+    cs.scratch->reduction.write_marks(u, cs.scratch->new_sets.w, cnt, accepted->mark, nbw);
+    cs.scratch->new_sets.push(u, cnt);
     accepted->row = cs.tuvex_list[p]->row;
     accepted->aux = cs.tuvex_list[n]->row;
     uint32_t *scratch_marks;
@@ -375,12 +469,12 @@ void accept(Engine_state &cs, const uint64_t *u, int cnt, int p, int n, int fres
 // returns fresh.
 template <class Count, int W>
 TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
-    const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz, limit = all_pairs ? INT_MAX : k;
+    const int w = W > 0 ? W : cs.scratch->pos_sets.w, nm = cs.ineq - np - nz, limit = all_pairs ? INT_MAX : k;
     uint64_t fixed[W > 0 ? W : 1];
-    uint64_t *u = W > 0 ? fixed : union_buf.data();
-    const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
-    const int *zero_count = zero_sets.count.data();
-    new_sets.clear(w);
+    uint64_t *u = W > 0 ? fixed : cs.scratch->union_buf.data();
+    const uint64_t *pos = cs.scratch->pos_sets.bits.data(), *neg = cs.scratch->neg_sets.bits.data(), *zero = cs.scratch->zero_sets.bits.data();
+    const int *zero_count = cs.scratch->zero_sets.count.data();
+    cs.scratch->new_sets.clear(w);
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
@@ -395,10 +489,10 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
                 for (int z = 0; z < nz && !rejected; z++)
                     rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
                 for (int e = 0; e < fresh && !rejected;) {
-                    int ce = new_sets.count[static_cast<size_t>(e)];
+                    int ce = cs.scratch->new_sets.count[static_cast<size_t>(e)];
                     if (ce <= cnt) {
-                        rejected = subset<W>(new_sets.row(e), u, w);
-                    } else if (subset<W>(u, new_sets.row(e), w)) {
+                        rejected = subset<W>(cs.scratch->new_sets.row(e), u, w);
+                    } else if (subset<W>(u, cs.scratch->new_sets.row(e), w)) {
                         supersede(cs, e, fresh--);
                         continue;
                     }
@@ -424,34 +518,19 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
 // lies in the pair's), and the new rows accepted earlier in the block are
 // tested here. Since no new row's set lies in another's, a rejected pair
 // supersedes nothing, so the replay needs no other row.
-struct alignas(64) Survivors {
-    std::vector<long long> pair;
-    std::vector<int> count, lies_in_start;
-    std::vector<uint64_t> bits;
-    std::vector<int> lies_in;  // positions of new rows at the block's start
-    void clear() {
-        pair.clear();
-        count.clear();
-        lies_in_start.clear();
-        bits.clear();
-        lies_in.clear();
-    }
-};
 
-std::vector<Survivors> block_parts;
-std::vector<int> new_ids, start_ids, id_position, block_ids, superseded;
 
 // The tests of pairs lo .. hi-1 against the zero rows and the new rows
 // present (the first `present` of new_sets); the survivors go to out.
 template <class Count, int W>
-TUVEX_HOT void test_pairs(long long lo, long long hi, int nm, int nz, int k, int present, Survivors &out) {
-    const int w = W > 0 ? W : pos_sets.w;
+TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, int nz, int k, int present, Survivors &out) {
+    const int w = W > 0 ? W : cs.scratch->pos_sets.w;
     uint64_t fixed[W > 0 ? W : 1];
     std::vector<uint64_t> wide(W > 0 ? 0 : static_cast<size_t>(w));
     uint64_t *u = W > 0 ? fixed : wide.data();
-    const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
-    const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
-    const uint64_t *fresh_bits = new_sets.bits.data();
+    const uint64_t *pos = cs.scratch->pos_sets.bits.data(), *neg = cs.scratch->neg_sets.bits.data(), *zero = cs.scratch->zero_sets.bits.data();
+    const int *zero_count = cs.scratch->zero_sets.count.data(), *new_count = cs.scratch->new_sets.count.data();
+    const uint64_t *fresh_bits = cs.scratch->new_sets.bits.data();
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
@@ -487,20 +566,20 @@ TUVEX_HOT void test_pairs(long long lo, long long hi, int nm, int nz, int k, int
 // would: the lowest position first, looking again at a position that the
 // last row moved into. new_ids and id_position follow the moves.
 void supersede_all(Engine_state &cs, int &fresh) {
-    while (!superseded.empty()) {
-        auto lowest = std::min_element(superseded.begin(), superseded.end());
+    while (!cs.scratch->superseded.empty()) {
+        auto lowest = std::min_element(cs.scratch->superseded.begin(), cs.scratch->superseded.end());
         int e = *lowest;
-        superseded.erase(lowest);
+        cs.scratch->superseded.erase(lowest);
         int last = fresh - 1;
-        auto moved = std::find(superseded.begin(), superseded.end(), last);
-        if (last != e && moved != superseded.end()) *moved = e;
+        auto moved = std::find(cs.scratch->superseded.begin(), cs.scratch->superseded.end(), last);
+        if (last != e && moved != cs.scratch->superseded.end()) *moved = e;
         supersede(cs, e, fresh--);
-        id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = -1;
+        cs.scratch->id_position[static_cast<size_t>(cs.scratch->new_ids[static_cast<size_t>(e)])] = -1;
         if (last != e) {
-            new_ids[static_cast<size_t>(e)] = new_ids[static_cast<size_t>(last)];
-            id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = e;
+            cs.scratch->new_ids[static_cast<size_t>(e)] = cs.scratch->new_ids[static_cast<size_t>(last)];
+            cs.scratch->id_position[static_cast<size_t>(cs.scratch->new_ids[static_cast<size_t>(e)])] = e;
         }
-        new_ids.pop_back();
+        cs.scratch->new_ids.pop_back();
     }
 }
 
@@ -511,37 +590,37 @@ struct Block {
 };
 
 template <class Count, int W>
-TUVEX_HOT void test_part(const Block &b, int part) {
-    Survivors &out = block_parts[static_cast<size_t>(part)];
+TUVEX_HOT void test_part(Engine_state &cs, const Block &b, int part) {
+    Survivors &out = cs.scratch->block_parts[static_cast<size_t>(part)];
     out.clear();
     const long long span = b.hi - b.lo;
-    test_pairs<Count, W>(b.lo + span * part / b.parts, b.lo + span * (part + 1) / b.parts, b.nm, b.nz, b.k, b.present,
+    test_pairs<Count, W>(cs, b.lo + span * part / b.parts, b.lo + span * (part + 1) / b.parts, b.nm, b.nz, b.k, b.present,
                          out);
 }
 
 template <class Count>
-TUVEX_HOT void test_part_by_width(const Block &b, int part) {
-    switch (pos_sets.w) {
-    case 1: return test_part<Count, 1>(b, part);
-    case 2: return test_part<Count, 2>(b, part);
-    default: return test_part<Count, 0>(b, part);
+TUVEX_HOT void test_part_by_width(Engine_state &cs, const Block &b, int part) {
+    switch (cs.scratch->pos_sets.w) {
+    case 1: return test_part<Count, 1>(cs, b, part);
+    case 2: return test_part<Count, 2>(cs, b, part);
+    default: return test_part<Count, 0>(cs, b, part);
     }
 }
 
-using part_tester = void (*)(const Block &, int);
+using part_tester = void (*)(Engine_state &, const Block &, int);
 
 template <int W>
 int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &team, part_tester test) {
-    const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz;
+    const int w = W > 0 ? W : cs.scratch->pos_sets.w, nm = cs.ineq - np - nz;
     const long long pairs = static_cast<long long>(np) * nm;
-    new_sets.clear(w);
-    new_ids.clear();
-    id_position.clear();
+    cs.scratch->new_sets.clear(w);
+    cs.scratch->new_ids.clear();
+    cs.scratch->id_position.clear();
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
     const int parts = 4 * team.size();
-    if (block_parts.size() < static_cast<size_t>(parts)) block_parts.resize(static_cast<size_t>(parts));
+    if (cs.scratch->block_parts.size() < static_cast<size_t>(parts)) cs.scratch->block_parts.resize(static_cast<size_t>(parts));
     // Blocks grow while few pairs survive, so that the replay stays short.
     const long long target = 512;
     long long block = 1024;
@@ -549,39 +628,39 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
         check_interrupt();
         const long long b = std::min(pairs, a + block);
         const int present = fresh;
-        start_ids = new_ids;
+        cs.scratch->start_ids = cs.scratch->new_ids;
         const Block job{a, b, nm, nz, k, present, parts};
-        team.run(parts, [&](int part) { test(job, part); });
-        block_ids.clear();
+        team.run(parts, [&](int part) { test(cs, job, part); });
+        cs.scratch->block_ids.clear();
         long long survivors = 0;
         for (int part = 0; part < parts; part++) {
-            const Survivors &in = block_parts[static_cast<size_t>(part)];
+            const Survivors &in = cs.scratch->block_parts[static_cast<size_t>(part)];
             for (size_t i = 0; i < in.pair.size(); i++) {
                 survivors++;
                 const uint64_t *u = in.bits.data() + i * static_cast<size_t>(w);
                 const int cnt = in.count[i];
                 bool rejected = false;
-                superseded.clear();
-                for (int id : block_ids) {
-                    int e = id_position[static_cast<size_t>(id)];
+                cs.scratch->superseded.clear();
+                for (int id : cs.scratch->block_ids) {
+                    int e = cs.scratch->id_position[static_cast<size_t>(id)];
                     if (e < 0) continue;
-                    if (new_sets.count[static_cast<size_t>(e)] <= cnt) {
-                        if ((rejected = subset<W>(new_sets.row(e), u, w))) break;
-                    } else if (subset<W>(u, new_sets.row(e), w)) {
-                        superseded.push_back(e);
+                    if (cs.scratch->new_sets.count[static_cast<size_t>(e)] <= cnt) {
+                        if ((rejected = subset<W>(cs.scratch->new_sets.row(e), u, w))) break;
+                    } else if (subset<W>(u, cs.scratch->new_sets.row(e), w)) {
+                        cs.scratch->superseded.push_back(e);
                     }
                 }
                 if (rejected) continue;
                 size_t end = i + 1 < in.pair.size() ? static_cast<size_t>(in.lies_in_start[i + 1]) : in.lies_in.size();
                 for (size_t j = static_cast<size_t>(in.lies_in_start[i]); j < end; j++) {
-                    int e = id_position[static_cast<size_t>(start_ids[static_cast<size_t>(in.lies_in[j])])];
-                    if (e >= 0) superseded.push_back(e);
+                    int e = cs.scratch->id_position[static_cast<size_t>(cs.scratch->start_ids[static_cast<size_t>(in.lies_in[j])])];
+                    if (e >= 0) cs.scratch->superseded.push_back(e);
                 }
                 supersede_all(cs, fresh);
-                const int id = static_cast<int>(id_position.size());
-                id_position.push_back(fresh);
-                new_ids.push_back(id);
-                block_ids.push_back(id);
+                const int id = static_cast<int>(cs.scratch->id_position.size());
+                cs.scratch->id_position.push_back(fresh);
+                cs.scratch->new_ids.push_back(id);
+                cs.scratch->block_ids.push_back(id);
                 const int p = static_cast<int>(in.pair[i] / nm), n = static_cast<int>(in.pair[i] % nm);
                 accept(cs, u, cnt, p, np + nz + n, fresh++, nbw);
             }
@@ -595,80 +674,13 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
 
 template <class Count>
 TUVEX_HOT int combine_by_width(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
-    switch (pos_sets.w) {
+    switch (cs.scratch->pos_sets.w) {
     case 1: return combine_pairs<Count, 1>(cs, np, nz, k, all_pairs, nbw);
     case 2: return combine_pairs<Count, 2>(cs, np, nz, k, all_pairs, nbw);
     default: return combine_pairs<Count, 0>(cs, np, nz, k, all_pairs, nbw);
     }
 }
 
-// Signs of the working rows in the columns still to eliminate, carried from
-// one iteration of option o to the next. A row that survives an iteration
-// changes only by a positive factor, so its signs stay; only the new rows,
-// the last ones in the list, need their values. Each row has a slot (kept in
-// its element's count); per column, bit s of the words positive(c) and
-// negative(c) tells the sign of the row in slot s, and negatives[s] counts
-// that row's negative signs in the columns t .. T-1.
-struct SignTable {
-    int iteration = -1;  // the iteration it describes; -1 when none
-    int columns = 0, slots = 0, words = 0;
-    std::vector<uint64_t> bits;  // per column: `words` positive words, then `words` negative words
-    std::vector<int> negatives;
-    std::vector<char> taken;
-    std::vector<int> spare;
-    std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
-    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
-    // slots), kept while the rows are few enough; a surviving row's set
-    // only gains the sign element of a column it was positive in.
-    std::vector<int> unions;
-    bool unions_kept = false;
-    bool marked = false;  // the iteration described added its sign element to its positive rows
-    int carried = 0;      // rows carried from the iteration before: the first ones in the list
-    std::vector<int> terms;             // scratch of row_signs
-    std::vector<double> multipliers;
-
-    uint64_t *positive(int c) { return bits.data() + static_cast<size_t>(c) * 2 * words; }
-    uint64_t *negative(int c) { return positive(c) + words; }
-    // Room for n slots, keeping the columns from `from` on.
-    void reserve(int n, int from) {
-        if (n <= slots) return;
-        int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
-        unions_kept = unions_kept && grown <= max_union_slots;
-        if (unions_kept) {
-            std::vector<int> larger(static_cast<size_t>(grown) * grown);
-            for (int a = 0; a < slots; a++)
-                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
-                            larger.begin() + static_cast<ptrdiff_t>(a) * grown);
-            unions.swap(larger);
-        }
-        std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
-        for (int c = from; c < columns; c++)
-            for (int half = 0; half < 2; half++)
-                std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
-        bits.swap(wider);
-        negatives.resize(static_cast<size_t>(grown));
-        for (int s = slots; s < grown; s++) spare.push_back(s);
-        slots = grown;
-        words = w;
-    }
-    void set(int c, int s, int sign_value) {
-        uint64_t bit = uint64_t(1) << (s % 64);
-        positive(c)[s / 64] &= ~bit;
-        negative(c)[s / 64] &= ~bit;
-        if (sign_value > 0) positive(c)[s / 64] |= bit;
-        if (sign_value < 0) negative(c)[s / 64] |= bit;
-    }
-    bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
-    bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
-    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
-    // Most slots whose unions are kept (64 MB).
-    static constexpr int max_union_slots = 4096;
-};
-SignTable sign_table;
-
-// The pair list of option o as sets over the rows' slots: adjacent[s]
-// holds the slots of the rows listed with the row in slot s, either way round.
-std::vector<uint64_t> adjacent_bits;
 
 // The first of the columns t .. T-1 that separates the fewest listed pairs
 // (one row positive there, the other negative), counting a column only while
@@ -676,8 +688,8 @@ std::vector<uint64_t> adjacent_bits;
 // receives the count of the column returned. A column separates, summed over
 // the slots s on its smaller side, |adjacent[s] & its other side| pairs.
 template <class Count>
-TUVEX_HOT int fewest_separated(int t, int T, long long *best) {
-    SignTable &st = sign_table;
+TUVEX_HOT int fewest_separated(Engine_state &cs, int t, int T, long long *best) {
+    SignTable &st = cs.scratch->sign_table;
     const int w = st.words;
     int chosen = t;
     for (int c = t; c < T && *best > 0; c++) {
@@ -688,7 +700,7 @@ TUVEX_HOT int fewest_separated(int t, int T, long long *best) {
         long long y = 0;
         for (int x = 0; x < w && y < *best; x++)
             for (uint64_t b = side[x]; b != 0 && y < *best; b &= b - 1) {
-                const uint64_t *a = adjacent_bits.data() + static_cast<size_t>(x * 64 + __builtin_ctzll(b)) * w;
+                const uint64_t *a = cs.scratch->adjacent_bits.data() + static_cast<size_t>(x * 64 + __builtin_ctzll(b)) * w;
                 for (int z = 0; z < w; z++) y += Count::of(a[z] & other[z]);
             }
         if (y < *best) *best = y, chosen = c;
@@ -703,10 +715,10 @@ TUVEX_HOT int fewest_separated(int t, int T, long long *best) {
 // (100000 entries, grown by 100000 up to above 4900000: 4999997 entries).
 template <class Count>
 TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
-    SignTable &st = sign_table;
-    const int w = all_sets.w, sw = st.words, old = st.carried;
-    uint64_t *u = union_buf.data();
-    std::vector<int> &slot = pair_slots;
+    SignTable &st = cs.scratch->sign_table;
+    const int w = cs.scratch->all_sets.w, sw = st.words, old = st.carried;
+    uint64_t *u = cs.scratch->union_buf.data();
+    std::vector<int> &slot = cs.scratch->pair_slots;
     slot.resize(static_cast<size_t>(cs.ineq));
     for (int r = 0; r < cs.ineq; r++) slot[r] = cs.tuvex_list[r]->count;
     if (st.unions_kept) {
@@ -718,15 +730,15 @@ TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
         for (int i = old; i < cs.ineq; i++)
             for (int j = 0; j < i; j++)
                 st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
-                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
+                    unite<Count, 0>(cs.scratch->all_sets.row(i), cs.scratch->all_sets.row(j), u, w, INT_MAX);
     }
-    adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
-    auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
+    cs.scratch->adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
+    auto link = [&](int a, int b) { cs.scratch->adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
     long long used = 0;
     for (int i = 0; i < cs.ineq; i++) {
-        const uint64_t *si = all_sets.row(i);
+        const uint64_t *si = cs.scratch->all_sets.row(i);
         for (int j = i + 1; j < cs.ineq; j++) {
-            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
+            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, cs.scratch->all_sets.row(j), u, w, limit);
             if (size > limit) continue;
             link(slot[i], slot[j]);
             link(slot[j], slot[i]);
@@ -741,14 +753,14 @@ TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
 __attribute__((target("popcnt"))) int combine_instruction(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
     return combine_by_width<InstructionCount>(cs, np, nz, k, all_pairs, nbw);
 }
-__attribute__((target("popcnt"))) void test_part_instruction(const Block &b, int part) {
-    test_part_by_width<InstructionCount>(b, part);
+__attribute__((target("popcnt"))) void test_part_instruction(Engine_state &cs, const Block &b, int part) {
+    test_part_by_width<InstructionCount>(cs, b, part);
 }
 __attribute__((target("popcnt"))) long long list_pairs_instruction(Engine_state &cs, int t, int limit) {
     return list_pairs<InstructionCount>(cs, t, limit);
 }
-__attribute__((target("popcnt"))) int fewest_separated_instruction(int t, int T, long long *best) {
-    return fewest_separated<InstructionCount>(t, T, best);
+__attribute__((target("popcnt"))) int fewest_separated_instruction(Engine_state &cs, int t, int T, long long *best) {
+    return fewest_separated<InstructionCount>(cs, t, T, best);
 }
 // Asked at first use, after the processor model has been read.
 bool has_popcount() {
@@ -757,7 +769,7 @@ bool has_popcount() {
 }
 #endif
 
-void test_part_portable(const Block &b, int part) { test_part_by_width<PortableCount>(b, part); }
+void test_part_portable(Engine_state &cs, const Block &b, int part) { test_part_by_width<PortableCount>(cs, b, part); }
 
 // On a team when one is given (never with all_pairs), else on this thread.
 int combine(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw, Workers *team) {
@@ -766,7 +778,7 @@ int combine(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw, Wo
 #ifdef TUVEX_POPCNT_DISPATCH
         if (has_popcount()) test = test_part_instruction;
 #endif
-        switch (pos_sets.w) {
+        switch (cs.scratch->pos_sets.w) {
         case 1: return combine_on_team<1>(cs, np, nz, k, nbw, *team, test);
         case 2: return combine_on_team<2>(cs, np, nz, k, nbw, *team, test);
         default: return combine_on_team<0>(cs, np, nz, k, nbw, *team, test);
@@ -785,11 +797,11 @@ long long pair_list(Engine_state &cs, int t, int limit) {
     return list_pairs<PortableCount>(cs, t, limit);
 }
 
-int separating_column(int t, int T, long long *best) {
+int separating_column(Engine_state &cs, int t, int T, long long *best) {
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount()) return fewest_separated_instruction(t, T, best);
+    if (has_popcount()) return fewest_separated_instruction(cs, t, T, best);
 #endif
-    return fewest_separated<PortableCount>(t, T, best);
+    return fewest_separated<PortableCount>(cs, t, T, best);
 }
 
 
@@ -799,7 +811,7 @@ int separating_column(int t, int T, long long *best) {
 // each side, their product, then the sum: below (terms + 4) units in the
 // last place of the sum of the magnitudes); otherwise the exact inner product does.
 void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
-    SignTable &st = sign_table;
+    SignTable &st = cs.scratch->sign_table;
     const RAT *y = el->row + 1;
     std::vector<int> &terms = st.terms;
     std::vector<double> &yd = st.multipliers;
@@ -825,7 +837,7 @@ void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
         if ((sum < 0 ? -sum : sum) > magnitude * slack) {
             v = sum > 0 ? 1 : -1;
         } else {
-            inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0]);
+            inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0], cs.scratch->terms);
             v = sign(el->row[0]);
         }
         st.set(c, s, v);
@@ -842,7 +854,7 @@ constexpr long long max_signs = 1LL << 31;
 // describes an older iteration); the carried rows' negative counts move to
 // columns t .. T-1. False when the table would outgrow max_signs.
 bool assign_slots(Engine_state &cs, int t, int T, int R, int fresh) {
-    SignTable &st = sign_table;
+    SignTable &st = cs.scratch->sign_table;
     const bool carry = t > 0 && st.iteration == t - 1 && st.columns == T;
     st.iteration = -1;
     if (!carry) {
@@ -880,7 +892,7 @@ bool assign_slots(Engine_state &cs, int t, int T, int R, int fresh) {
 
 // The signs of the new rows in columns t .. T-1.
 void new_row_signs(Engine_state &cs, int t, int T, int R) {
-    for (int r = sign_table.carried; r < cs.ineq; r++) row_signs(cs, cs.tuvex_list[r], cs.tuvex_list[r]->count, t, T, R);
+    for (int r = cs.scratch->sign_table.carried; r < cs.ineq; r++) row_signs(cs, cs.tuvex_list[r], cs.tuvex_list[r]->count, t, T, R);
 }
 
 
@@ -896,7 +908,7 @@ bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw,
     // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
     // The sets hold input rows (below R) and the sign constraints of the
     // columns eliminated so far (below points - T + t): the words above are 0.
-    pack(cs, all_sets, 0, cs.ineq, set_words(cs, R, T, t, true, nbw), nbw);
+    pack(cs, cs.scratch->all_sets, 0, cs.ineq, set_words(cs, R, T, t, true, nbw), nbw);
     long long used;
     try {
         used = assign_slots(cs, t, T, R, fresh) ? pair_list(cs, t, k + 1) : -1;
@@ -905,15 +917,15 @@ bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw,
         used = -1;
     }
     if (used < 0) {
-        sign_table.iteration = -1;
+        cs.scratch->sign_table.iteration = -1;
         return false;
     }
 
-    SignTable &st = sign_table;
+    SignTable &st = cs.scratch->sign_table;
     const int w = st.words;
-    const std::vector<int> &slot = pair_slots;
+    const std::vector<int> &slot = cs.scratch->pair_slots;
     long long best = used;
-    int chosen = separating_column(t, T, &best);
+    int chosen = separating_column(cs, t, T, &best);
     if (cs.ineq > 0 && chosen != t) {
         RAT *a = cs.ar2 + static_cast<ptrdiff_t>(t) * R, *b = cs.ar2 + static_cast<ptrdiff_t>(chosen) * R;
         for (int i = 0; i < R; i++) std::swap(a[i], b[i]);
@@ -943,7 +955,7 @@ bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw,
                 list_el *el = cs.tuvex_list[r];
                 if (st.negatives[slot[r]] != 0) continue;
                 for (int c = 0; c < K; c++)
-                    inner(cs.ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &cs.ar3[c]);
+                    inner(cs.ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &cs.ar3[c], cs.scratch->terms);
                 RAT_row_prim(cs.ar3, cs.ar3, &cs.ar3[K - 1], K);
                 cs.tuvex_list[cs.ineq]->row = cs.ar3;
                 if (mp_state != 1) no_denom(cs, K, cs.ineq, cs.ineq + 1, 0);
@@ -1022,7 +1034,7 @@ int start_working_rows(Engine_state &cs, const Shape &a) {
     const int nbits = a.nonneg() ? (cs.points > R + a.T ? cs.points : R + a.T) : R;
     cs.blocks = nbits / 32 + 2;
     const int nbw = cs.blocks - 1;
-    union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
+    cs.scratch->union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
     for (int i = 0; i < R; i++) {
         uint32_t *m;
         allo_list(cs, i, &m, cs.blocks);
@@ -1041,13 +1053,13 @@ int start_working_rows(Engine_state &cs, const Shape &a) {
 void column_values(Engine_state &cs, const RAT *col, int R) {
     for (int r = 0; r < cs.ineq; r++) {
         list_el *el = cs.tuvex_list[r];
-        inner(col, el->row + 1, el->mark, R, &el->row[0]);
+        inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
     }
 }
 
 // Stable partition of the list: positives, zeros, negatives.
 Signs partition_by_sign(Engine_state &cs) {
-    if (order_buf.size() < static_cast<size_t>(cs.ineq) + 1) order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
+    if (cs.scratch->order_buf.size() < static_cast<size_t>(cs.ineq) + 1) cs.scratch->order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
     int np = 0, nz = 0;
     for (int r = 0; r < cs.ineq; r++) {
         int s = sign(cs.tuvex_list[r]->row[0]);
@@ -1056,9 +1068,9 @@ Signs partition_by_sign(Engine_state &cs) {
     for (int r = 0, ip = 0, iz = np, im = np + nz; r < cs.ineq; r++) {
         list_el *el = cs.tuvex_list[r];
         int s = sign(el->row[0]);
-        order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
+        cs.scratch->order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
     }
-    std::copy_n(order_buf.data(), cs.ineq, cs.tuvex_list);  // the list may be null when ineq is 0
+    std::copy_n(cs.scratch->order_buf.data(), cs.ineq, cs.tuvex_list);  // the list may be null when ineq is 0
     return {np, nz, cs.ineq - np - nz};
 }
 
@@ -1071,13 +1083,13 @@ void scale_rows(Engine_state &cs, const Signs &g, int R) {
 // The index sets of the three groups, packed and reduced for the pair
 // tests; returns the Chernikov bound k on the reduced sets.
 int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw) {
-    reduction.active = false;
+    cs.scratch->reduction.active = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
-    const int width = reduction.start(cs, words, nbw);
-    reduction.pack_rows(cs, pos_sets, 0, g.np, width, nbw);
-    reduction.pack_rows(cs, zero_sets, g.np, g.np + g.nz, width, nbw);
-    reduction.pack_rows(cs, neg_sets, g.np + g.nz, cs.ineq, width, nbw);
-    return reduction.limit(k);
+    const int width = cs.scratch->reduction.start(cs, words, nbw);
+    cs.scratch->reduction.pack_rows(cs, cs.scratch->pos_sets, 0, g.np, width, nbw);
+    cs.scratch->reduction.pack_rows(cs, cs.scratch->zero_sets, g.np, g.np + g.nz, width, nbw);
+    cs.scratch->reduction.pack_rows(cs, cs.scratch->neg_sets, g.np + g.nz, cs.ineq, width, nbw);
+    return cs.scratch->reduction.limit(k);
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on.
@@ -1119,10 +1131,10 @@ void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
         el->aux = nullptr;
         dst += a.stride;
         if (positive && mark_positives) domark(el->mark + 1, sign_element);
-        order_buf[placed++] = el;
+        cs.scratch->order_buf[placed++] = el;
     };
-    if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
-        order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
+    if (cs.scratch->order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
+        cs.scratch->order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
     if (nonneg) {
         int p = 0, z = np;
         while (p < np || z < np + nz) {
@@ -1139,14 +1151,14 @@ void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
         RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
         el->row = dst;
         dst += a.stride;
-        order_buf[placed++] = el;
+        cs.scratch->order_buf[placed++] = el;
     }
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
-        for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];
-    for (int r = np + nz; r < cs.ineq; r++) order_buf[placed++] = cs.tuvex_list[r];
-    order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
-    std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
+        for (int r = 0; r < np; r++) cs.scratch->order_buf[placed++] = cs.tuvex_list[r];
+    for (int r = np + nz; r < cs.ineq; r++) cs.scratch->order_buf[placed++] = cs.tuvex_list[r];
+    cs.scratch->order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
+    std::memcpy(cs.tuvex_list, cs.scratch->order_buf.data(), sizeof(list_el *) * placed);
     cs.ineq = survivors + fresh;
 }
 
@@ -1186,7 +1198,7 @@ void result_rows(Engine_state &cs, const Shape &a) {
         list_el *el = cs.tuvex_list[i];
         RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
         for (int c = 0; c < K; c++)
-            inner(cs.ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c]);
+            inner(cs.ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c], cs.scratch->terms);
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
@@ -1226,6 +1238,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     const bool nonneg = ord == nullptr;
     const bool all_pairs = (cs.option & OPT_c) != 0;
     const bool choice = (cs.option & OPT_o) != 0;
+    if (!cs.scratch) cs.scratch.reset(new Elimination_scratch());
     start_table(cs, fname, store, choice);
     transpose_input(cs, R, L);
     Shape a{R, L, T, L - T, R + 1, 0, ord};

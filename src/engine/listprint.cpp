@@ -9,8 +9,8 @@
 namespace tuvex {
 
 void writesys(Engine_state &cs, FILE *f, int first, int end, int n, int flag, const int *map, char relation, int *counter) {
-    // Column widths as (numerator, denominator) int pairs; reused between calls.
-    static std::vector<int> max;
+    // Column widths as (numerator, denominator) int pairs.
+    std::vector<int> max;
     const bool aligned = mp_state != 1;
     if (aligned) {
         max.assign(2 * static_cast<size_t>(n), 0);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "arith/workarrays.h"
@@ -11,6 +12,12 @@
 namespace tuvex {
 
 struct Engine_state;
+
+// The scratch of the eliminations (engine/fourier.cpp) and its release.
+struct Elimination_scratch;
+struct Scratch_release {
+    void operator()(Elimination_scratch *scratch) const;
+};
 
 // Releases the row list itself (its capacity becomes 0).
 void release_list(Engine_state &cs);
@@ -48,6 +55,14 @@ struct Engine_state : Work_arrays {
     int rowlen = 0;
     int comp = 0;
     int (*syscompare)(const Engine_state &, const void *, const void *) = nullptr;
+
+    // Scratch of no_denom (engine/sort.cpp), which runs once per row found
+    // with option o.
+    std::vector<int> dens, distinct, cofactors;
+    std::vector<int64_t> products;
+
+    // Buffers of the eliminations, made by the first one of the call.
+    std::unique_ptr<Elimination_scratch, Scratch_release> scratch;
 
     Engine_state() = default;
     ~Engine_state() { release_list(*this); }

@@ -63,9 +63,8 @@ int ptrcompare(const Engine_state &cs, const void *a, const void *b) {
 
 int no_denom(Engine_state &cs, int len, int lo, int hi, int log) {
     if (log) tuvex_log("transformation to integer values ");
-    static std::vector<int> dens;
-    static std::vector<int> distinct, cofactors;
-    static std::vector<int64_t> products;
+    std::vector<int> &dens = cs.dens, &distinct = cs.distinct, &cofactors = cs.cofactors;
+    std::vector<int64_t> &products = cs.products;
     if (static_cast<int>(dens.size()) < len) dens.resize(static_cast<size_t>(len));
     int all = 1;
     for (int r = lo; r < hi; r++) {
