@@ -21,6 +21,7 @@
 
 namespace tuvex {
 
+int totalineq = 0;
 long long team_min_pairs = 1 << 15;
 
 namespace {
@@ -329,7 +330,8 @@ void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw
 // the elements that some rows hold and others lack; a new row's set gets
 // the common elements back when it is written to its marks.
 struct Set_reduction {
-    bool active = false;
+    bool computed = false;        // common and kept describe the iteration's sets
+    bool active = false;          // the pair tests run on the reduced sets
     int words = 0;                // 64-bit words of the full sets
     int common_count = 0;         // |common|
     std::vector<uint64_t> common;  // the elements of every set, full width
@@ -343,8 +345,9 @@ struct Set_reduction {
     // and sets up the renumbering; returns the words of the reduced sets.
     int start(Engine_state &cs, int set_words, int nbw) {
         words = set_words;
-        active = false;
-        if (words < 4) return words;  // a pass over all sets would not pay
+        active = computed = false;
+        if (words < 2) return words;  // a pass over all sets would not pay
+        computed = true;
         common.assign(static_cast<size_t>(words), ~uint64_t(0));
         kept.assign(static_cast<size_t>(words), 0);
         for (int r = 0; r < cs.ineq; r++) {
@@ -413,6 +416,92 @@ struct Set_reduction {
     }
 };
 
+// Scratch of Tight_index::candidates, one per thread.
+struct Candidate_scratch {
+    std::vector<int> count, touched, out;
+};
+
+// The Chernikov test by counting. Within the universe of an iteration (the
+// elements some sets hold and others lack), a row's tight set is what its
+// index set lacks, and |S_p u S_n| = |universe| - |Z_p n Z_n| plus the common
+// elements. A pair passes the bound only when its tight sets share `needed`
+// elements; when that is at least one, a positive row needs the test only
+// with the negatives that share a tight element with it, found through the
+// negatives of each element. Used when these are far fewer than all pairs
+// (late iterations of a large universe, where tight sets are small).
+struct Tight_index {
+    bool used = false;
+    int needed = 0;
+    std::vector<int> pos_start, pos_items;  // positive p's tight elements
+    std::vector<int> el_start, el_items;    // element e's negatives, ascending
+    std::vector<uint64_t> universe;         // in the numbering of the packed sets
+
+    // For the packed sets of the iteration and the bound limit on them.
+    void build(const Set_reduction &reduction, const PackedSets &pos, const PackedSets &neg, int limit) {
+        used = false;
+        const int w = pos.w, np = static_cast<int>(pos.count.size()), nm = static_cast<int>(neg.count.size());
+        if (!reduction.computed || np == 0 || nm == 0) return;
+        universe.assign(static_cast<size_t>(w), 0);
+        int size = 0;
+        if (reduction.active) {
+            size = static_cast<int>(reduction.position.size());
+            for (int i = 0; i < size; i++) universe[static_cast<size_t>(i / 64)] |= uint64_t(1) << (i % 64);
+        } else {
+            universe = reduction.kept;
+            for (uint64_t x : universe) size += popcount64(x);
+        }
+        needed = size + (reduction.active ? 0 : reduction.common_count) - limit;
+        if (needed <= 0) return;
+        auto tight = [&](const PackedSets &sets, int r, auto f) {
+            const uint64_t *s = sets.row(r);
+            for (int j = 0; j < w; j++)
+                for (uint64_t b = universe[static_cast<size_t>(j)] & ~s[j]; b != 0; b &= b - 1)
+                    f(64 * j + __builtin_ctzll(b));
+        };
+        el_start.assign(static_cast<size_t>(64 * w + 1), 0);
+        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_start[static_cast<size_t>(e) + 1]++; });
+        for (size_t e = 1; e < el_start.size(); e++) el_start[e] += el_start[e - 1];
+        el_items.resize(static_cast<size_t>(el_start.back()));
+        std::vector<int> &next = pos_items;  // fill positions, reused below
+        next.assign(el_start.begin(), el_start.end() - 1);
+        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_items[static_cast<size_t>(next[static_cast<size_t>(e)]++)] = n; });
+        pos_start.assign(1, 0);
+        pos_items.clear();
+        // The counting pays when its steps are well below the words of all pair tests.
+        const double budget = static_cast<double>(np) * nm * w / 4;
+        double steps = 0;
+        for (int p = 0; p < np; p++) {
+            tight(pos, p, [&](int e) {
+                pos_items.push_back(e);
+                steps += el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)];
+            });
+            if (steps > budget) return;
+            pos_start.push_back(static_cast<int>(pos_items.size()));
+        }
+        used = true;
+    }
+    // The negatives n in lo .. hi-1 that share `needed` tight elements with
+    // positive p, ascending, into c.out.
+    void candidates(int p, int lo, int hi, Candidate_scratch &c) const {
+        c.out.clear();
+        if (c.count.size() < static_cast<size_t>(hi)) c.count.resize(static_cast<size_t>(hi), 0);
+        for (int i = pos_start[static_cast<size_t>(p)]; i < pos_start[static_cast<size_t>(p) + 1]; i++) {
+            const int e = pos_items[static_cast<size_t>(i)];
+            const int *it = el_items.data() + el_start[static_cast<size_t>(e)];
+            const int *end = el_items.data() + el_start[static_cast<size_t>(e) + 1];
+            if (lo > 0) it = std::lower_bound(it, end, lo);
+            for (; it != end && *it < hi; ++it)
+                if (c.count[static_cast<size_t>(*it)]++ == 0) c.touched.push_back(*it);
+        }
+        for (int n : c.touched) {
+            if (c.count[static_cast<size_t>(n)] >= needed) c.out.push_back(n);
+            c.count[static_cast<size_t>(n)] = 0;
+        }
+        c.touched.clear();
+        std::sort(c.out.begin(), c.out.end());
+    }
+};
+
 }  // namespace
 
 // The scratch of a call's eliminations, in its engine state, so that no
@@ -423,6 +512,8 @@ struct Elimination_scratch {
     std::vector<uint64_t> union_buf;
     std::vector<int> pair_slots;
     Set_reduction reduction;
+    Tight_index tight_index;
+    Candidate_scratch candidate_scratch;
     std::vector<Survivors> block_parts;
     std::vector<int> new_ids, start_ids, id_position, block_ids, superseded;
     SignTable sign_table;
@@ -478,10 +569,15 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
+    const bool counting = cs.scratch->tight_index.used;
     for (int p = 0; p < np; p++) {
         check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
-        for (int n = 0; n < nm; n++) {
+        if (counting) cs.scratch->tight_index.candidates(p, 0, nm, cs.scratch->candidate_scratch);
+        const int *listed = cs.scratch->candidate_scratch.out.data();
+        const int m = counting ? static_cast<int>(cs.scratch->candidate_scratch.out.size()) : nm;
+        for (int i = 0; i < m; i++) {
+            const int n = counting ? listed[i] : i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
             if (cnt > limit) continue;
             if (!all_pairs) {
@@ -531,13 +627,19 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
     const uint64_t *pos = cs.scratch->pos_sets.bits.data(), *neg = cs.scratch->neg_sets.bits.data(), *zero = cs.scratch->zero_sets.bits.data();
     const int *zero_count = cs.scratch->zero_sets.count.data(), *new_count = cs.scratch->new_sets.count.data();
     const uint64_t *fresh_bits = cs.scratch->new_sets.bits.data();
+    thread_local Candidate_scratch scratch;
+    const bool counting = cs.scratch->tight_index.used;
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
         const int last_n = static_cast<int>(std::min<long long>(nm, first_n + (hi - x)));
         const long long pair0 = x - first_n;
         x += last_n - first_n;
-        for (int n = first_n; n < last_n; n++) {
+        if (counting) cs.scratch->tight_index.candidates(p, first_n, last_n, scratch);
+        const int *listed = scratch.out.data();
+        const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
+        for (int i = 0; i < m; i++) {
+            const int n = counting ? listed[i] : first_n + i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
             if (cnt > k) continue;
             bool rejected = false;
@@ -837,7 +939,7 @@ void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
         if ((sum < 0 ? -sum : sum) > magnitude * slack) {
             v = sum > 0 ? 1 : -1;
         } else {
-            inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0], cs.scratch->terms);
+            inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0], terms);
             v = sign(el->row[0]);
         }
         st.set(c, s, v);
@@ -1081,15 +1183,19 @@ void scale_rows(Engine_state &cs, const Signs &g, int R) {
 }
 
 // The index sets of the three groups, packed and reduced for the pair
-// tests; returns the Chernikov bound k on the reduced sets.
-int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw) {
-    cs.scratch->reduction.active = false;
+// tests, and the tight sets when counting pays (never with all_pairs, which
+// tests nothing); returns the Chernikov bound k on the reduced sets.
+int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, bool all_pairs) {
+    cs.scratch->reduction.active = cs.scratch->reduction.computed = false;
+    cs.scratch->tight_index.used = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
     const int width = cs.scratch->reduction.start(cs, words, nbw);
     cs.scratch->reduction.pack_rows(cs, cs.scratch->pos_sets, 0, g.np, width, nbw);
     cs.scratch->reduction.pack_rows(cs, cs.scratch->zero_sets, g.np, g.np + g.nz, width, nbw);
     cs.scratch->reduction.pack_rows(cs, cs.scratch->neg_sets, g.np + g.nz, cs.ineq, width, nbw);
-    return cs.scratch->reduction.limit(k);
+    const int limit = cs.scratch->reduction.limit(k);
+    if (!all_pairs) cs.scratch->tight_index.build(cs.scratch->reduction, cs.scratch->pos_sets, cs.scratch->neg_sets, limit);
+    return limit;
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on.
@@ -1252,7 +1358,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
     std::unique_ptr<Workers> team;  // made at the first step that uses it
     int k = 1, most = 0, stored = 0, last_fresh = R;
-    cs.totalineq = 0;
+    totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
         check_interrupt();
         const int t = T - cs.itr;
@@ -1271,7 +1377,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal. Steps with few pairs stay
         // on this thread: a team would not pay.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw);
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs);
         Workers *helpers = nullptr;
         if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
             if (!team) team.reset(new Workers(elimination_threads));
@@ -1284,14 +1390,14 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         log_statistics(cs, R, choice, stored);
         if (cs.ineq > most) most = cs.ineq;
-        cs.totalineq += cs.ineq;
+        totalineq += cs.ineq;
     }
     end_progress();
     tuvex_log("\n");
 
     result_rows(cs, a);
     drop_trivial_rows(cs, a.K);
-    tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
+    tuvex_log("sum of inequalities over all iterations : %6i\n", totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);
     attach_equations(cs);
 }
