@@ -28,7 +28,8 @@ struct Live_span {
 };
 
 // -1: 32-bit, an overflow ends the call; 0: 32-bit, an overflow switches to
-// long arithmetic; 1: long arithmetic is active.
+// long arithmetic; 1: long arithmetic is active. Process-wide with the table
+// it describes (the table's operations take no call state).
 extern int mp_state;
 
 // Overflow handler of the 32-bit family (flag 1, fn the failing operation and

@@ -189,7 +189,9 @@ void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
         return;
     }
     // Scratch of the two gcd passes, reused across calls so that the hot
-    // loops of the eliminations do not allocate per row.
+    // loops of the eliminations do not allocate per row; process-wide with
+    // the table, whose operations take no call state. Nothing in it is read
+    // before it is written.
     static std::vector<int> scratch;
     if (static_cast<int>(scratch.size()) < n + 1) scratch.resize(n + 1);
     int count = 0, gn = 0, gd = 0;

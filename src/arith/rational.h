@@ -32,7 +32,8 @@ using rat_row_prim_fn = void (*)(RAT *in, RAT *out, RAT *factor, int n);
 using writeline_fn = void (*)(FILE *f, int n, const RAT *row, int flag, const int *widths,
                               char relation, const int *map);
 
-// The arithmetic table.
+// The arithmetic table. Process-wide: every operation of every floor goes
+// through it, and a precision switch repoints it for the rest of the call.
 extern rat_binop RAT_add;
 extern rat_binop RAT_sub;
 extern rat_binop RAT_mul;
@@ -41,7 +42,7 @@ extern rat_row_prim_fn RAT_row_prim;
 extern writeline_fn writeline;
 
 // RAT_const[0] = 0/1, RAT_const[1] = 1/1; var[0..3] scratch. Both belong to
-// the live set that a precision switch converts.
+// the live set that a precision switch converts; process-wide with the table.
 extern RAT RAT_const[2];
 extern RAT var[4];
 

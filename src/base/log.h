@@ -8,6 +8,8 @@
 namespace tuvex {
 
 // The open log "tuvex.log", or null: every log write is then skipped.
+// Process-wide: msg closes it from any floor, and the door reads the last
+// call's text after the call's state is gone.
 extern FILE *logfile;
 
 // Opens "tuvex.log" for appending and writes the header with the argument

@@ -7,7 +7,8 @@
 
 namespace tuvex {
 
-// Bytes currently held by the library: allo's blocks and GMP's.
+// Bytes currently held by the library: allo's blocks and GMP's. Process-wide:
+// GMP's allocation callbacks, which take no context, count into it.
 extern long total_size;
 
 // Bytes the library may hold at once: the machine's physical memory. Its

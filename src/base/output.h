@@ -6,6 +6,8 @@ namespace tuvex {
 
 using sink_fn = void (*)(const char *text);
 
+// The output sinks and the interrupt check the host installs once (R or the
+// command-line tool): process-wide, as the host is.
 extern sink_fn out_sink;  // standard output
 extern sink_fn err_sink;  // standard error
 extern void (*flush_sink)();

@@ -9,7 +9,8 @@ namespace tuvex {
 
 // The fewest pairs of a step that go to a team of threads (when the host
 // allows more than one, see engine/workers.h); smaller steps stay on the
-// calling thread, where a team would not pay. Tests lower it.
+// calling thread, where a team would not pay. Tests lower it; a tuning
+// constant of the process, no state of a call.
 extern long long team_min_pairs;
 
 // Eliminates T of the L columns of the R inequality rows at the start of

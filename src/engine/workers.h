@@ -16,7 +16,8 @@ namespace tuvex {
 
 // Threads the elimination may use, set by the host before a call (the
 // command-line tool's --threads, the R option rTuvex.threads); 1 runs
-// every step on the calling thread.
+// every step on the calling thread. A setting of the host for the calls
+// that follow, so process-wide.
 extern int elimination_threads;
 
 // The available cores, at most 8: more rarely pays for the steps' sizes.

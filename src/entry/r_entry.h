@@ -18,7 +18,9 @@
 namespace tuvex {
 
 // Text and kind ("input", "overflow", "allocation", "interrupted",
-// "internal") of the failure of the call in progress.
+// "internal") of the failure of the call in progress. Process-wide, in static
+// storage: the door raises it after the call's state is gone, and R's error
+// exit skips destructors.
 extern char r_error_text[8192];
 extern const char *r_error_kind;
 // The place of an input error in a file: its name ("" for none), the line
@@ -30,12 +32,13 @@ void set_r_error_text(const char *text, const char *kind);
 
 // True while a call runs. The library is not reentrant, and R code can run
 // during a call: the interrupt check lets R process its events, whose
-// handlers may call the library again.
+// handlers may call the library again. The guard is process-wide by nature.
 extern bool call_running;
 
 // Set by the interrupt check when R wants to unwind the call (an interrupt,
 // a time limit, an error of an event handler): the door lets R's own
 // condition go on with R_ContinueUnwind once the C++ frames are gone.
+// Process-wide: the interrupt check, a callback of the host, takes no state.
 extern SEXP pending_unwind;
 
 // Runs body(); returns true when it failed, with the text in r_error_text.
