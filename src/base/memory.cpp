@@ -31,9 +31,10 @@ size_t held_bytes = 0;
 // True when growing the blocks held by `more` bytes stays within memory_limit.
 bool fits_memory(size_t more) { return more <= memory_limit && held_bytes <= memory_limit - more; }
 
-// Blocks currently held, with their sizes in bytes. Never destroyed: the
-// blocks of the last call stay held (and reachable) until the next call or
-// the end of the process, also while other static objects are destroyed.
+// Blocks currently held, with their sizes in bytes. Process-wide with the
+// allocator's accounting; the end of a call's work arrays (their object's
+// destructor) releases them. Never destroyed, so that it is there while
+// other static objects are destroyed.
 std::unordered_map<void *, size_t> &live_blocks() {
     static auto *blocks_held = new std::unordered_map<void *, size_t>();
     return *blocks_held;

@@ -1,5 +1,5 @@
 // The memory of a call: byte blocks counted against a limit, released
-// together at the start of the next call.
+// together when the call's state ends (arith/workarrays.h).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +31,7 @@ int checked_count(int64_t n);
 // True when `more` bytes fit within the limit beside what is held.
 bool within_memory_limit(size_t more);
 
-// Releases every block still held through allo (start of a call).
+// Releases every block still held through allo (the end of a call's work arrays).
 void release_blocks();
 
 }  // namespace tuvex

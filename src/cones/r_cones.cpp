@@ -129,7 +129,7 @@ std::vector<int> plus_one(std::vector<int> v) {
     return v;
 }
 
-// Classifies and puts the result list in IEQPOI: the 1-based query rows in no
+// Classifies and puts the result list in cs.IEQPOI: the 1-based query rows in no
 // cone, the 1-based first cone of every other row, the numerator and the
 // denominator matrices of every cone's inequalities.
 void reduce_cones(Result_state &cs, const std::vector<RAT> &gen, int n1, int d, const std::vector<RAT> &qry, int m, int dq,

@@ -531,20 +531,23 @@ namespace {
 // the last new row takes its place, the scratch element moves down, e's
 // element becomes the spare after it.
 void supersede(Engine_state &cs, int e, int fresh) {
+    auto &new_sets = cs.scratch->new_sets;
     list_el *ee = cs.tuvex_list[cs.ineq + e], *scratch = cs.tuvex_list[cs.ineq + fresh];
     cs.tuvex_list[cs.ineq + e] = cs.tuvex_list[cs.ineq + fresh - 1];
     cs.tuvex_list[cs.ineq + fresh - 1] = scratch;
     cs.tuvex_list[cs.ineq + fresh] = ee;
-    cs.scratch->new_sets.take_last(e);
+    new_sets.take_last(e);
 }
 
 // The scratch element (list element ineq + fresh) becomes the new row of
 // list rows p and n with united set u of cardinality cnt; the next element
 // becomes the scratch element.
 void accept(Engine_state &cs, const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
+    auto &reduction = cs.scratch->reduction;
+    auto &new_sets = cs.scratch->new_sets;
     list_el *accepted = cs.tuvex_list[cs.ineq + fresh];
-    cs.scratch->reduction.write_marks(u, cs.scratch->new_sets.w, cnt, accepted->mark, nbw);
-    cs.scratch->new_sets.push(u, cnt);
+    reduction.write_marks(u, new_sets.w, cnt, accepted->mark, nbw);
+    new_sets.push(u, cnt);
     accepted->row = cs.tuvex_list[p]->row;
     accepted->aux = cs.tuvex_list[n]->row;
     uint32_t *scratch_marks;
@@ -560,22 +563,29 @@ void accept(Engine_state &cs, const uint64_t *u, int cnt, int p, int n, int fres
 // returns fresh.
 template <class Count, int W>
 TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
-    const int w = W > 0 ? W : cs.scratch->pos_sets.w, nm = cs.ineq - np - nz, limit = all_pairs ? INT_MAX : k;
+    auto &pos_sets = cs.scratch->pos_sets;
+    auto &union_buf = cs.scratch->union_buf;
+    auto &neg_sets = cs.scratch->neg_sets;
+    auto &zero_sets = cs.scratch->zero_sets;
+    auto &new_sets = cs.scratch->new_sets;
+    auto &tight_index = cs.scratch->tight_index;
+    auto &candidate_scratch = cs.scratch->candidate_scratch;
+    const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz, limit = all_pairs ? INT_MAX : k;
     uint64_t fixed[W > 0 ? W : 1];
-    uint64_t *u = W > 0 ? fixed : cs.scratch->union_buf.data();
-    const uint64_t *pos = cs.scratch->pos_sets.bits.data(), *neg = cs.scratch->neg_sets.bits.data(), *zero = cs.scratch->zero_sets.bits.data();
-    const int *zero_count = cs.scratch->zero_sets.count.data();
-    cs.scratch->new_sets.clear(w);
+    uint64_t *u = W > 0 ? fixed : union_buf.data();
+    const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
+    const int *zero_count = zero_sets.count.data();
+    new_sets.clear(w);
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
-    const bool counting = cs.scratch->tight_index.used;
+    const bool counting = tight_index.used;
     for (int p = 0; p < np; p++) {
         check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
-        if (counting) cs.scratch->tight_index.candidates(p, 0, nm, cs.scratch->candidate_scratch);
-        const int *listed = cs.scratch->candidate_scratch.out.data();
-        const int m = counting ? static_cast<int>(cs.scratch->candidate_scratch.out.size()) : nm;
+        if (counting) tight_index.candidates(p, 0, nm, candidate_scratch);
+        const int *listed = candidate_scratch.out.data();
+        const int m = counting ? static_cast<int>(candidate_scratch.out.size()) : nm;
         for (int i = 0; i < m; i++) {
             const int n = counting ? listed[i] : i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
@@ -585,10 +595,10 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
                 for (int z = 0; z < nz && !rejected; z++)
                     rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
                 for (int e = 0; e < fresh && !rejected;) {
-                    int ce = cs.scratch->new_sets.count[static_cast<size_t>(e)];
+                    int ce = new_sets.count[static_cast<size_t>(e)];
                     if (ce <= cnt) {
-                        rejected = subset<W>(cs.scratch->new_sets.row(e), u, w);
-                    } else if (subset<W>(u, cs.scratch->new_sets.row(e), w)) {
+                        rejected = subset<W>(new_sets.row(e), u, w);
+                    } else if (subset<W>(u, new_sets.row(e), w)) {
                         supersede(cs, e, fresh--);
                         continue;
                     }
@@ -620,22 +630,27 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
 // present (the first `present` of new_sets); the survivors go to out.
 template <class Count, int W>
 TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, int nz, int k, int present, Survivors &out) {
-    const int w = W > 0 ? W : cs.scratch->pos_sets.w;
+    auto &pos_sets = cs.scratch->pos_sets;
+    auto &neg_sets = cs.scratch->neg_sets;
+    auto &zero_sets = cs.scratch->zero_sets;
+    auto &new_sets = cs.scratch->new_sets;
+    auto &tight_index = cs.scratch->tight_index;
+    const int w = W > 0 ? W : pos_sets.w;
     uint64_t fixed[W > 0 ? W : 1];
     std::vector<uint64_t> wide(W > 0 ? 0 : static_cast<size_t>(w));
     uint64_t *u = W > 0 ? fixed : wide.data();
-    const uint64_t *pos = cs.scratch->pos_sets.bits.data(), *neg = cs.scratch->neg_sets.bits.data(), *zero = cs.scratch->zero_sets.bits.data();
-    const int *zero_count = cs.scratch->zero_sets.count.data(), *new_count = cs.scratch->new_sets.count.data();
-    const uint64_t *fresh_bits = cs.scratch->new_sets.bits.data();
+    const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
+    const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
+    const uint64_t *fresh_bits = new_sets.bits.data();
     thread_local Candidate_scratch scratch;
-    const bool counting = cs.scratch->tight_index.used;
+    const bool counting = tight_index.used;
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
         const int last_n = static_cast<int>(std::min<long long>(nm, first_n + (hi - x)));
         const long long pair0 = x - first_n;
         x += last_n - first_n;
-        if (counting) cs.scratch->tight_index.candidates(p, first_n, last_n, scratch);
+        if (counting) tight_index.candidates(p, first_n, last_n, scratch);
         const int *listed = scratch.out.data();
         const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
         for (int i = 0; i < m; i++) {
@@ -668,20 +683,23 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
 // would: the lowest position first, looking again at a position that the
 // last row moved into. new_ids and id_position follow the moves.
 void supersede_all(Engine_state &cs, int &fresh) {
-    while (!cs.scratch->superseded.empty()) {
-        auto lowest = std::min_element(cs.scratch->superseded.begin(), cs.scratch->superseded.end());
+    auto &superseded = cs.scratch->superseded;
+    auto &id_position = cs.scratch->id_position;
+    auto &new_ids = cs.scratch->new_ids;
+    while (!superseded.empty()) {
+        auto lowest = std::min_element(superseded.begin(), superseded.end());
         int e = *lowest;
-        cs.scratch->superseded.erase(lowest);
+        superseded.erase(lowest);
         int last = fresh - 1;
-        auto moved = std::find(cs.scratch->superseded.begin(), cs.scratch->superseded.end(), last);
-        if (last != e && moved != cs.scratch->superseded.end()) *moved = e;
+        auto moved = std::find(superseded.begin(), superseded.end(), last);
+        if (last != e && moved != superseded.end()) *moved = e;
         supersede(cs, e, fresh--);
-        cs.scratch->id_position[static_cast<size_t>(cs.scratch->new_ids[static_cast<size_t>(e)])] = -1;
+        id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = -1;
         if (last != e) {
-            cs.scratch->new_ids[static_cast<size_t>(e)] = cs.scratch->new_ids[static_cast<size_t>(last)];
-            cs.scratch->id_position[static_cast<size_t>(cs.scratch->new_ids[static_cast<size_t>(e)])] = e;
+            new_ids[static_cast<size_t>(e)] = new_ids[static_cast<size_t>(last)];
+            id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = e;
         }
-        cs.scratch->new_ids.pop_back();
+        new_ids.pop_back();
     }
 }
 
@@ -693,7 +711,8 @@ struct Block {
 
 template <class Count, int W>
 TUVEX_HOT void test_part(Engine_state &cs, const Block &b, int part) {
-    Survivors &out = cs.scratch->block_parts[static_cast<size_t>(part)];
+    auto &block_parts = cs.scratch->block_parts;
+    Survivors &out = block_parts[static_cast<size_t>(part)];
     out.clear();
     const long long span = b.hi - b.lo;
     test_pairs<Count, W>(cs, b.lo + span * part / b.parts, b.lo + span * (part + 1) / b.parts, b.nm, b.nz, b.k, b.present,
@@ -702,7 +721,8 @@ TUVEX_HOT void test_part(Engine_state &cs, const Block &b, int part) {
 
 template <class Count>
 TUVEX_HOT void test_part_by_width(Engine_state &cs, const Block &b, int part) {
-    switch (cs.scratch->pos_sets.w) {
+    auto &pos_sets = cs.scratch->pos_sets;
+    switch (pos_sets.w) {
     case 1: return test_part<Count, 1>(cs, b, part);
     case 2: return test_part<Count, 2>(cs, b, part);
     default: return test_part<Count, 0>(cs, b, part);
@@ -713,16 +733,24 @@ using part_tester = void (*)(Engine_state &, const Block &, int);
 
 template <int W>
 int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &team, part_tester test) {
-    const int w = W > 0 ? W : cs.scratch->pos_sets.w, nm = cs.ineq - np - nz;
+    auto &pos_sets = cs.scratch->pos_sets;
+    auto &new_sets = cs.scratch->new_sets;
+    auto &new_ids = cs.scratch->new_ids;
+    auto &id_position = cs.scratch->id_position;
+    auto &block_parts = cs.scratch->block_parts;
+    auto &start_ids = cs.scratch->start_ids;
+    auto &block_ids = cs.scratch->block_ids;
+    auto &superseded = cs.scratch->superseded;
+    const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz;
     const long long pairs = static_cast<long long>(np) * nm;
-    cs.scratch->new_sets.clear(w);
-    cs.scratch->new_ids.clear();
-    cs.scratch->id_position.clear();
+    new_sets.clear(w);
+    new_ids.clear();
+    id_position.clear();
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
     const int parts = 4 * team.size();
-    if (cs.scratch->block_parts.size() < static_cast<size_t>(parts)) cs.scratch->block_parts.resize(static_cast<size_t>(parts));
+    if (block_parts.size() < static_cast<size_t>(parts)) block_parts.resize(static_cast<size_t>(parts));
     // Blocks grow while few pairs survive, so that the replay stays short.
     const long long target = 512;
     long long block = 1024;
@@ -730,39 +758,39 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
         check_interrupt();
         const long long b = std::min(pairs, a + block);
         const int present = fresh;
-        cs.scratch->start_ids = cs.scratch->new_ids;
+        start_ids = new_ids;
         const Block job{a, b, nm, nz, k, present, parts};
         team.run(parts, [&](int part) { test(cs, job, part); });
-        cs.scratch->block_ids.clear();
+        block_ids.clear();
         long long survivors = 0;
         for (int part = 0; part < parts; part++) {
-            const Survivors &in = cs.scratch->block_parts[static_cast<size_t>(part)];
+            const Survivors &in = block_parts[static_cast<size_t>(part)];
             for (size_t i = 0; i < in.pair.size(); i++) {
                 survivors++;
                 const uint64_t *u = in.bits.data() + i * static_cast<size_t>(w);
                 const int cnt = in.count[i];
                 bool rejected = false;
-                cs.scratch->superseded.clear();
-                for (int id : cs.scratch->block_ids) {
-                    int e = cs.scratch->id_position[static_cast<size_t>(id)];
+                superseded.clear();
+                for (int id : block_ids) {
+                    int e = id_position[static_cast<size_t>(id)];
                     if (e < 0) continue;
-                    if (cs.scratch->new_sets.count[static_cast<size_t>(e)] <= cnt) {
-                        if ((rejected = subset<W>(cs.scratch->new_sets.row(e), u, w))) break;
-                    } else if (subset<W>(u, cs.scratch->new_sets.row(e), w)) {
-                        cs.scratch->superseded.push_back(e);
+                    if (new_sets.count[static_cast<size_t>(e)] <= cnt) {
+                        if ((rejected = subset<W>(new_sets.row(e), u, w))) break;
+                    } else if (subset<W>(u, new_sets.row(e), w)) {
+                        superseded.push_back(e);
                     }
                 }
                 if (rejected) continue;
                 size_t end = i + 1 < in.pair.size() ? static_cast<size_t>(in.lies_in_start[i + 1]) : in.lies_in.size();
                 for (size_t j = static_cast<size_t>(in.lies_in_start[i]); j < end; j++) {
-                    int e = cs.scratch->id_position[static_cast<size_t>(cs.scratch->start_ids[static_cast<size_t>(in.lies_in[j])])];
-                    if (e >= 0) cs.scratch->superseded.push_back(e);
+                    int e = id_position[static_cast<size_t>(start_ids[static_cast<size_t>(in.lies_in[j])])];
+                    if (e >= 0) superseded.push_back(e);
                 }
                 supersede_all(cs, fresh);
-                const int id = static_cast<int>(cs.scratch->id_position.size());
-                cs.scratch->id_position.push_back(fresh);
-                cs.scratch->new_ids.push_back(id);
-                cs.scratch->block_ids.push_back(id);
+                const int id = static_cast<int>(id_position.size());
+                id_position.push_back(fresh);
+                new_ids.push_back(id);
+                block_ids.push_back(id);
                 const int p = static_cast<int>(in.pair[i] / nm), n = static_cast<int>(in.pair[i] % nm);
                 accept(cs, u, cnt, p, np + nz + n, fresh++, nbw);
             }
@@ -776,7 +804,8 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
 
 template <class Count>
 TUVEX_HOT int combine_by_width(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw) {
-    switch (cs.scratch->pos_sets.w) {
+    auto &pos_sets = cs.scratch->pos_sets;
+    switch (pos_sets.w) {
     case 1: return combine_pairs<Count, 1>(cs, np, nz, k, all_pairs, nbw);
     case 2: return combine_pairs<Count, 2>(cs, np, nz, k, all_pairs, nbw);
     default: return combine_pairs<Count, 0>(cs, np, nz, k, all_pairs, nbw);
@@ -791,7 +820,9 @@ TUVEX_HOT int combine_by_width(Engine_state &cs, int np, int nz, int k, bool all
 // the slots s on its smaller side, |adjacent[s] & its other side| pairs.
 template <class Count>
 TUVEX_HOT int fewest_separated(Engine_state &cs, int t, int T, long long *best) {
-    SignTable &st = cs.scratch->sign_table;
+    auto &sign_table = cs.scratch->sign_table;
+    auto &adjacent_bits = cs.scratch->adjacent_bits;
+    SignTable &st = sign_table;
     const int w = st.words;
     int chosen = t;
     for (int c = t; c < T && *best > 0; c++) {
@@ -802,7 +833,7 @@ TUVEX_HOT int fewest_separated(Engine_state &cs, int t, int T, long long *best) 
         long long y = 0;
         for (int x = 0; x < w && y < *best; x++)
             for (uint64_t b = side[x]; b != 0 && y < *best; b &= b - 1) {
-                const uint64_t *a = cs.scratch->adjacent_bits.data() + static_cast<size_t>(x * 64 + __builtin_ctzll(b)) * w;
+                const uint64_t *a = adjacent_bits.data() + static_cast<size_t>(x * 64 + __builtin_ctzll(b)) * w;
                 for (int z = 0; z < w; z++) y += Count::of(a[z] & other[z]);
             }
         if (y < *best) *best = y, chosen = c;
@@ -817,10 +848,15 @@ TUVEX_HOT int fewest_separated(Engine_state &cs, int t, int T, long long *best) 
 // (100000 entries, grown by 100000 up to above 4900000: 4999997 entries).
 template <class Count>
 TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
-    SignTable &st = cs.scratch->sign_table;
-    const int w = cs.scratch->all_sets.w, sw = st.words, old = st.carried;
-    uint64_t *u = cs.scratch->union_buf.data();
-    std::vector<int> &slot = cs.scratch->pair_slots;
+    auto &sign_table = cs.scratch->sign_table;
+    auto &all_sets = cs.scratch->all_sets;
+    auto &union_buf = cs.scratch->union_buf;
+    auto &pair_slots = cs.scratch->pair_slots;
+    auto &adjacent_bits = cs.scratch->adjacent_bits;
+    SignTable &st = sign_table;
+    const int w = all_sets.w, sw = st.words, old = st.carried;
+    uint64_t *u = union_buf.data();
+    std::vector<int> &slot = pair_slots;
     slot.resize(static_cast<size_t>(cs.ineq));
     for (int r = 0; r < cs.ineq; r++) slot[r] = cs.tuvex_list[r]->count;
     if (st.unions_kept) {
@@ -832,15 +868,15 @@ TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
         for (int i = old; i < cs.ineq; i++)
             for (int j = 0; j < i; j++)
                 st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
-                    unite<Count, 0>(cs.scratch->all_sets.row(i), cs.scratch->all_sets.row(j), u, w, INT_MAX);
+                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
     }
-    cs.scratch->adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
-    auto link = [&](int a, int b) { cs.scratch->adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
+    adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
+    auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
     long long used = 0;
     for (int i = 0; i < cs.ineq; i++) {
-        const uint64_t *si = cs.scratch->all_sets.row(i);
+        const uint64_t *si = all_sets.row(i);
         for (int j = i + 1; j < cs.ineq; j++) {
-            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, cs.scratch->all_sets.row(j), u, w, limit);
+            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
             if (size > limit) continue;
             link(slot[i], slot[j]);
             link(slot[j], slot[i]);
@@ -875,12 +911,13 @@ void test_part_portable(Engine_state &cs, const Block &b, int part) { test_part_
 
 // On a team when one is given (never with all_pairs), else on this thread.
 int combine(Engine_state &cs, int np, int nz, int k, bool all_pairs, int nbw, Workers *team) {
+    auto &pos_sets = cs.scratch->pos_sets;
     if (team != nullptr) {
         part_tester test = test_part_portable;
 #ifdef TUVEX_POPCNT_DISPATCH
         if (has_popcount()) test = test_part_instruction;
 #endif
-        switch (cs.scratch->pos_sets.w) {
+        switch (pos_sets.w) {
         case 1: return combine_on_team<1>(cs, np, nz, k, nbw, *team, test);
         case 2: return combine_on_team<2>(cs, np, nz, k, nbw, *team, test);
         default: return combine_on_team<0>(cs, np, nz, k, nbw, *team, test);
@@ -913,7 +950,8 @@ int separating_column(Engine_state &cs, int t, int T, long long *best) {
 // each side, their product, then the sum: below (terms + 4) units in the
 // last place of the sum of the magnitudes); otherwise the exact inner product does.
 void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
-    SignTable &st = cs.scratch->sign_table;
+    auto &sign_table = cs.scratch->sign_table;
+    SignTable &st = sign_table;
     const RAT *y = el->row + 1;
     std::vector<int> &terms = st.terms;
     std::vector<double> &yd = st.multipliers;
@@ -956,7 +994,8 @@ constexpr long long max_signs = 1LL << 31;
 // describes an older iteration); the carried rows' negative counts move to
 // columns t .. T-1. False when the table would outgrow max_signs.
 bool assign_slots(Engine_state &cs, int t, int T, int R, int fresh) {
-    SignTable &st = cs.scratch->sign_table;
+    auto &sign_table = cs.scratch->sign_table;
+    SignTable &st = sign_table;
     const bool carry = t > 0 && st.iteration == t - 1 && st.columns == T;
     st.iteration = -1;
     if (!carry) {
@@ -994,7 +1033,8 @@ bool assign_slots(Engine_state &cs, int t, int T, int R, int fresh) {
 
 // The signs of the new rows in columns t .. T-1.
 void new_row_signs(Engine_state &cs, int t, int T, int R) {
-    for (int r = cs.scratch->sign_table.carried; r < cs.ineq; r++) row_signs(cs, cs.tuvex_list[r], cs.tuvex_list[r]->count, t, T, R);
+    auto &sign_table = cs.scratch->sign_table;
+    for (int r = sign_table.carried; r < cs.ineq; r++) row_signs(cs, cs.tuvex_list[r], cs.tuvex_list[r]->count, t, T, R);
 }
 
 
@@ -1004,13 +1044,17 @@ void new_row_signs(Engine_state &cs, int t, int T, int R) {
 // chosen column, *stored the finite count.
 bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw, const char *fname, int store, const int *idx,
                    int fresh, int *stored, long long *pairs) {
+    auto &all_sets = cs.scratch->all_sets;
+    auto &sign_table = cs.scratch->sign_table;
+    auto &pair_slots = cs.scratch->pair_slots;
+    auto &terms = cs.scratch->terms;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
 
     // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
     // The sets hold input rows (below R) and the sign constraints of the
     // columns eliminated so far (below points - T + t): the words above are 0.
-    pack(cs, cs.scratch->all_sets, 0, cs.ineq, set_words(cs, R, T, t, true, nbw), nbw);
+    pack(cs, all_sets, 0, cs.ineq, set_words(cs, R, T, t, true, nbw), nbw);
     long long used;
     try {
         used = assign_slots(cs, t, T, R, fresh) ? pair_list(cs, t, k + 1) : -1;
@@ -1019,13 +1063,13 @@ bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw,
         used = -1;
     }
     if (used < 0) {
-        cs.scratch->sign_table.iteration = -1;
+        sign_table.iteration = -1;
         return false;
     }
 
-    SignTable &st = cs.scratch->sign_table;
+    SignTable &st = sign_table;
     const int w = st.words;
-    const std::vector<int> &slot = cs.scratch->pair_slots;
+    const std::vector<int> &slot = pair_slots;
     long long best = used;
     int chosen = separating_column(cs, t, T, &best);
     if (cs.ineq > 0 && chosen != t) {
@@ -1057,7 +1101,7 @@ bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw,
                 list_el *el = cs.tuvex_list[r];
                 if (st.negatives[slot[r]] != 0) continue;
                 for (int c = 0; c < K; c++)
-                    inner(cs.ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &cs.ar3[c], cs.scratch->terms);
+                    inner(cs.ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &cs.ar3[c], terms);
                 RAT_row_prim(cs.ar3, cs.ar3, &cs.ar3[K - 1], K);
                 cs.tuvex_list[cs.ineq]->row = cs.ar3;
                 if (mp_state != 1) no_denom(cs, K, cs.ineq, cs.ineq + 1, 0);
@@ -1126,6 +1170,7 @@ void transpose_input(Engine_state &cs, int R, int L) {
 // row i starts as the unit vector e_i with index set {i}. Sets blocks and
 // returns the bit words per set.
 int start_working_rows(Engine_state &cs, const Shape &a) {
+    auto &union_buf = cs.scratch->union_buf;
     const int R = a.R;
     long long slots = static_cast<long long>(R + 1) * R + 50000;
     if (slots > INT_MAX - 200000) msg("allocation of new space failed", "", 0);
@@ -1136,7 +1181,7 @@ int start_working_rows(Engine_state &cs, const Shape &a) {
     const int nbits = a.nonneg() ? (cs.points > R + a.T ? cs.points : R + a.T) : R;
     cs.blocks = nbits / 32 + 2;
     const int nbw = cs.blocks - 1;
-    cs.scratch->union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
+    union_buf.resize(static_cast<size_t>(nbw + 1) / 2);
     for (int i = 0; i < R; i++) {
         uint32_t *m;
         allo_list(cs, i, &m, cs.blocks);
@@ -1153,15 +1198,17 @@ int start_working_rows(Engine_state &cs, const Shape &a) {
 
 // Slot 0 of every row = its value in column col.
 void column_values(Engine_state &cs, const RAT *col, int R) {
+    auto &terms = cs.scratch->terms;
     for (int r = 0; r < cs.ineq; r++) {
         list_el *el = cs.tuvex_list[r];
-        inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
+        inner(col, el->row + 1, el->mark, R, &el->row[0], terms);
     }
 }
 
 // Stable partition of the list: positives, zeros, negatives.
 Signs partition_by_sign(Engine_state &cs) {
-    if (cs.scratch->order_buf.size() < static_cast<size_t>(cs.ineq) + 1) cs.scratch->order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
+    auto &order_buf = cs.scratch->order_buf;
+    if (order_buf.size() < static_cast<size_t>(cs.ineq) + 1) order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
     int np = 0, nz = 0;
     for (int r = 0; r < cs.ineq; r++) {
         int s = sign(cs.tuvex_list[r]->row[0]);
@@ -1170,9 +1217,9 @@ Signs partition_by_sign(Engine_state &cs) {
     for (int r = 0, ip = 0, iz = np, im = np + nz; r < cs.ineq; r++) {
         list_el *el = cs.tuvex_list[r];
         int s = sign(el->row[0]);
-        cs.scratch->order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
+        order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
     }
-    std::copy_n(cs.scratch->order_buf.data(), cs.ineq, cs.tuvex_list);  // the list may be null when ineq is 0
+    std::copy_n(order_buf.data(), cs.ineq, cs.tuvex_list);  // the list may be null when ineq is 0
     return {np, nz, cs.ineq - np - nz};
 }
 
@@ -1186,15 +1233,20 @@ void scale_rows(Engine_state &cs, const Signs &g, int R) {
 // tests, and the tight sets when counting pays (never with all_pairs, which
 // tests nothing); returns the Chernikov bound k on the reduced sets.
 int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, bool all_pairs) {
-    cs.scratch->reduction.active = cs.scratch->reduction.computed = false;
-    cs.scratch->tight_index.used = false;
+    auto &reduction = cs.scratch->reduction;
+    auto &tight_index = cs.scratch->tight_index;
+    auto &pos_sets = cs.scratch->pos_sets;
+    auto &zero_sets = cs.scratch->zero_sets;
+    auto &neg_sets = cs.scratch->neg_sets;
+    reduction.active = reduction.computed = false;
+    tight_index.used = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
-    const int width = cs.scratch->reduction.start(cs, words, nbw);
-    cs.scratch->reduction.pack_rows(cs, cs.scratch->pos_sets, 0, g.np, width, nbw);
-    cs.scratch->reduction.pack_rows(cs, cs.scratch->zero_sets, g.np, g.np + g.nz, width, nbw);
-    cs.scratch->reduction.pack_rows(cs, cs.scratch->neg_sets, g.np + g.nz, cs.ineq, width, nbw);
-    const int limit = cs.scratch->reduction.limit(k);
-    if (!all_pairs) cs.scratch->tight_index.build(cs.scratch->reduction, cs.scratch->pos_sets, cs.scratch->neg_sets, limit);
+    const int width = reduction.start(cs, words, nbw);
+    reduction.pack_rows(cs, pos_sets, 0, g.np, width, nbw);
+    reduction.pack_rows(cs, zero_sets, g.np, g.np + g.nz, width, nbw);
+    reduction.pack_rows(cs, neg_sets, g.np + g.nz, cs.ineq, width, nbw);
+    const int limit = reduction.limit(k);
+    if (!all_pairs) tight_index.build(reduction, pos_sets, neg_sets, limit);
     return limit;
 }
 
@@ -1225,6 +1277,7 @@ void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a) {
 // with the positives in storage order), then the new rows, made primitive.
 // ineq becomes their number.
 void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
+    auto &order_buf = cs.scratch->order_buf;
     const int R = a.R, np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
     const int sign_element = cs.points - cs.itr;
@@ -1237,10 +1290,10 @@ void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
         el->aux = nullptr;
         dst += a.stride;
         if (positive && mark_positives) domark(el->mark + 1, sign_element);
-        cs.scratch->order_buf[placed++] = el;
+        order_buf[placed++] = el;
     };
-    if (cs.scratch->order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
-        cs.scratch->order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
+    if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
+        order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
     if (nonneg) {
         int p = 0, z = np;
         while (p < np || z < np + nz) {
@@ -1257,14 +1310,14 @@ void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
         RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
         el->row = dst;
         dst += a.stride;
-        cs.scratch->order_buf[placed++] = el;
+        order_buf[placed++] = el;
     }
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
-        for (int r = 0; r < np; r++) cs.scratch->order_buf[placed++] = cs.tuvex_list[r];
-    for (int r = np + nz; r < cs.ineq; r++) cs.scratch->order_buf[placed++] = cs.tuvex_list[r];
-    cs.scratch->order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
-    std::memcpy(cs.tuvex_list, cs.scratch->order_buf.data(), sizeof(list_el *) * placed);
+        for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];
+    for (int r = np + nz; r < cs.ineq; r++) order_buf[placed++] = cs.tuvex_list[r];
+    order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
+    std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
     cs.ineq = survivors + fresh;
 }
 
@@ -1287,6 +1340,7 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored) {
 // block is wider than a working row, the rows first move to a fresh array
 // one block further on, so no block overwrites a row still to be read.
 void result_rows(Engine_state &cs, const Shape &a) {
+    auto &terms = cs.scratch->terms;
     const int R = a.R, K = a.K;
     if (R + 1 < K) {
         const int n = checked_count((int64_t(cs.ineq) + 1) * K);
@@ -1304,7 +1358,7 @@ void result_rows(Engine_state &cs, const Shape &a) {
         list_el *el = cs.tuvex_list[i];
         RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
         for (int c = 0; c < K; c++)
-            inner(cs.ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c], cs.scratch->terms);
+            inner(cs.ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c], terms);
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.

@@ -1,7 +1,8 @@
 // A team of threads for the parts of one elimination step that split into
 // independent pieces (the pair tests). The calling thread works as one of
-// the team; the helpers never touch the engine's global state, the log, the
-// output sink or the host (the interrupt check stays on the calling thread).
+// the team; the helpers only read the call's engine state (each writes its
+// own part of the elimination's scratch) and never touch the log, the output
+// sink or the host (the interrupt check stays on the calling thread).
 #pragma once
 
 #include <condition_variable>

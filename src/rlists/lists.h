@@ -1,4 +1,4 @@
-// Builders of the result lists (ieq, poi and dim lists) in IEQPOI.
+// Builders of the result lists (ieq, poi and dim lists) in the call's IEQPOI.
 #pragma once
 
 #include "arith/rational.h"

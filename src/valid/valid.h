@@ -20,7 +20,7 @@ int row_satisfied(RAT *row, int srl, const RAT *point, int prl, int n);
 
 // Point filter: keeps the points (cone-points first) that satisfy every
 // system row (strict != 0: every inequality with slack) and stores their
-// point-set list in slot s of element e + 1 of the validity list in IEQPOI.
+// point-set list in slot s of element e + 1 of the validity list in cs.IEQPOI.
 // Returns the number kept; with none kept the slot keeps its null.
 int valid_points(Call_state &cs, int e, int s, int n, RAT *pts, int npts, int prl, RAT *sys, int nsys, int srl,
                  int strict);
@@ -34,7 +34,7 @@ void valid_ieqs(Call_state &cs, int n, RAT *sys, int nsys, int *e, int *k, int s
 
 // ---- Validity list and points per inequality (perineq.cpp) ----
 
-// Validity list for n inequalities in IEQPOI: kind code 3, then n lists of
+// Validity list for n inequalities in cs.IEQPOI: kind code 3, then n lists of
 // two null slots.
 void init_construct_fcpt(Call_state &cs, int n);
 
