@@ -5,14 +5,16 @@
 
 namespace tuvex {
 
+void append_origin(Engine_state &cs, RAT *pts) {
+    RAT *origin = pts + static_cast<ptrdiff_t>(cs.points) * (cs.dim + 1);
+    for (int r = 0; r < cs.dim; r++) RAT_assign(&origin[r], &RAT_const[0]);
+    RAT_assign(&origin[cs.dim], &RAT_const[1]);
+    cs.points++;
+}
+
 int *gentableau(Engine_state &cs, RAT *pts, int from_points, int *width, int **idx_out) {
     const int pw = cs.dim + 1;  // width of a point row
-    if (from_points == 0) {
-        RAT *origin = pts + static_cast<ptrdiff_t>(cs.points) * pw;
-        for (int r = 0; r < cs.dim; r++) RAT_assign(&origin[r], &RAT_const[0]);
-        RAT_assign(&origin[cs.dim], &RAT_const[1]);
-        cs.points++;
-    }
+    if (from_points == 0) append_origin(cs, pts);
     const int p = cs.points;
     *width = pw;
     const int w = checked_count(int64_t(cs.dim) + 1 + p);

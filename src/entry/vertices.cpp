@@ -4,6 +4,7 @@
 #include "engine/incidence.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
+#include "engine/tableau.h"
 #include "entry/modes.h"
 #include "entry/state.h"
 #include "io/reader.h"
@@ -24,12 +25,22 @@ void vertex_mode(Call_state &cs, const char *file) {
     RAT *rows = cs.ar1 + static_cast<ptrdiff_t>(e0) * (cs.dim + 2);
     cs.points = i0;
     polarformat(cs, rows, &e0, i0, valid);
+    // A redundant inequality's polar point lies in the hull of the others:
+    // the polar's facets, and so the vertices, are those of the rest.
+    const int all = cs.points;
+    const int dropped = cs.drop_interior_points ? drop_inner_points(cs, rows, "inequalities dropped as redundant") : 0;
 
     // The polar points, with the origin appended, as a point set.
     int width;
     int *idx = points_to_system(cs, rows, 0, &width);
     fourier_motzkin(cs, nullptr, cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 0, idx, nullptr);
-    if ((cs.option & OPT_v) != 0) red_test(cs, idx, rows, &width);
+    if ((cs.option & OPT_v) != 0) {
+        if (dropped > 0) {
+            restore_points(cs, rows, all);
+            append_origin(cs, rows);  // after the whole set, as the tableau has it
+        }
+        red_test(cs, idx, rows, &width);
+    }
     // The polar has no facet for a vertex at the valid point itself.
     if (cs.dim - cs.equa <= cs.cone && origin_is_vertex(cs, width, rows)) origin_add(cs, width, rows);
     resubst(cs, valid, e0, idx);
