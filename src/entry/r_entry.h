@@ -91,14 +91,23 @@ struct Call_outcome {
 
 // Runs body(cs) through failed_call on a fresh call state, which is
 // destroyed before the door goes on, so that R's error exit (a longjmp that
-// skips destructors) never leaves a call's state behind.
+// skips destructors) never leaves a call's state behind. The state exists
+// only inside the guard: a nested call, refused, never makes one, whose end
+// would release the memory of the running call.
 template <typename Body>
 Call_outcome run_call(Body body) {
     Call_outcome out;
-    Call_state cs;
-    out.failed = failed_call([&] { body(cs); });
-    if (!out.failed) out.result = std::move(cs.IEQPOI);
-    out.input_dimension = cs.input_dimension;
+    out.failed = failed_call([&] {
+        Call_state cs;
+        // the dimension is a fact of the call also when it fails
+        struct Keep_dimension {
+            const Call_state &cs;
+            int &kept;
+            ~Keep_dimension() { kept = cs.input_dimension; }
+        } keep{cs, out.input_dimension};
+        body(cs);
+        out.result = std::move(cs.IEQPOI);
+    });
     return out;
 }
 

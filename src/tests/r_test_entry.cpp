@@ -21,6 +21,24 @@ context("call guard") {
         CATCH_CHECK_FALSE(call_running);  // released on the failing path too
         CATCH_CHECK_FALSE(failed_call([] {}));
     }
+
+    test_that("a door's call nested in a running one leaves the running call's state alone") {
+        long held = 0, after = 0;
+        bool inner_failed = false;
+        Call_outcome outer = run_call([&](Call_state &cs) {
+            cs.nel_ar1 = 100;
+            cs.ar1 = RATallo(nullptr, 0, cs.nel_ar1);
+            held = total_size;
+            inner_failed = run_call([](Call_state &) {}).failed;
+            after = total_size;
+            cs.IEQPOI = Value::integer_vector({cs.nel_ar1});
+        });
+        CATCH_CHECK(inner_failed);
+        CATCH_CHECK(after == held);  // the running call's array is still held
+        CATCH_CHECK_FALSE(outer.failed);
+        CATCH_CHECK(outer.result.ints == std::vector<int>{100});
+        CATCH_CHECK_FALSE(call_running);
+    }
 }
 
 context("failure kinds") {
