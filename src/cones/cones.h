@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "arith/rational.h"
-#include "entry/call.h"
 #include "rlists/value.h"
 
 namespace tuvex {

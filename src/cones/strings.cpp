@@ -76,7 +76,7 @@ void printMatrix(const double *m, int r, int c) {
 
 void printMatrix2v(const double *m, const int shape[2]) { printMatrix(m, shape[0], shape[1]); }
 
-void printLists(Call_state &cs, int k, int f, int t) {
+void printLists(const Engine_state &cs, int k, int f, int t) {
     for (int i = f; i < t; i++) {
         const RAT *row = cs.tuvex_list[i]->row;
         for (int j = 0; j < k; j++) {

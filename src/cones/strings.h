@@ -5,7 +5,7 @@
 #include <string>
 
 #include "arith/rational.h"
-#include "entry/call.h"
+#include "engine/rowstore.h"
 
 namespace tuvex {
 
@@ -26,6 +26,6 @@ void printMatrix(const double *m, int r, int c);
 // printMatrix with the shape as {rows, columns}.
 void printMatrix2v(const double *m, const int shape[2]);
 // The first k values of the rows of list elements f .. t-1.
-void printLists(Call_state &cs, int k, int f, int t);
+void printLists(const Engine_state &cs, int k, int f, int t);
 
 }  // namespace tuvex

@@ -212,7 +212,6 @@ context("cone point tests and rays") {
 
 context("cone inequalities from the engine") {
     test_that("a cone that is not full-dimensional gets its equation as two opposite rows") {
-        Call_state cs;
         // rays (1, 0) and (2, 0): the half-line z1 >= 0, z2 = 0
         const RAT rays[] = {{1, 1}, {0, 1}, {2, 1}, {0, 1}};
         std::vector<RAT> rows;
@@ -226,15 +225,13 @@ context("cone inequalities from the engine") {
         const Case cases[] = {{{{1, 1}, {0, 1}}, 1}, {{{0, 1}, {0, 1}}, 1}, {{{-1, 1}, {0, 1}}, 0},
                               {{{1, 1}, {1, 7}}, 0}, {{{5, 1}, {-1, 3}}, 0}};
         for (const Case &c : cases) CATCH_CHECK(testPointInPolyCone(rows.data(), c.y, count, 2) == c.in);
-        // the engine is left empty and in 32-bit arithmetic
-        CATCH_CHECK(cs.maxlist == 0);
+        // the conversion's engine state is gone with its memory, the arithmetic is 32-bit again
         CATCH_CHECK(total_size == 0);
         CATCH_CHECK(mp_state == -1);
         CATCH_CHECK((RAT_add == I_RAT_add));
     }
 
     test_that("a cone without rays is its apex alone, over all coordinates") {
-        Call_state cs;
         std::vector<RAT> rows;
         CATCH_CHECK(testTuvex(nullptr, 0, 3, rows));
         CATCH_CHECK(rows.size() == 24u);
@@ -264,7 +261,6 @@ context("cone inequalities from the engine") {
     }
 
     test_that("coneReduction fills its outputs in query order") {
-        Call_state cs;
         const RAT gen[] = {{1, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {0, 1}};
         const int labels[] = {1, 0, 0, 0}, gshape[2] = {4, 2}, qshape[2] = {2, 2};
         const RAT query[] = {{2, 1}, {3, 1}, {2, 1}, {1, 2}};
