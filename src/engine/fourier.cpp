@@ -240,12 +240,19 @@ void move_row(const RAT *src, RAT *dst, int R) {
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
+// Scratch of Tight_index::candidates: the calling thread's in the
+// elimination's scratch, and one in each part of a block of the team.
+struct Candidate_scratch {
+    std::vector<int> count, touched, out;
+};
+
 // The survivors of the pair tests of one part of a block (see combine_on_team).
 struct alignas(64) Survivors {
     std::vector<long long> pair;
     std::vector<int> count, lies_in_start;
     std::vector<uint64_t> bits;
     std::vector<int> lies_in;  // positions of new rows at the block's start
+    Candidate_scratch candidates;  // of the thread that tests the part
     void clear() {
         pair.clear();
         count.clear();
@@ -448,11 +455,6 @@ void reduce_sets(Set_reduction &reduction, PackedSets &sets) {
 #endif
     reduction.reduce<PortableGather>(sets);
 }
-
-// Scratch of Tight_index::candidates, one per thread.
-struct Candidate_scratch {
-    std::vector<int> count, touched, out;
-};
 
 // The Chernikov test by counting. Within the universe of an iteration (the
 // elements some sets hold and others lack), a row's tight set is what its
@@ -675,7 +677,7 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
     const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
     const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
     const uint64_t *fresh_bits = new_sets.bits.data();
-    thread_local Candidate_scratch scratch;
+    Candidate_scratch &scratch = out.candidates;
     const bool counting = tight_index.used;
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
