@@ -115,7 +115,7 @@ void gauss(int flag, int rowl, int eqlen, int nvar, int neq, int *nrows, int *eq
         for (int i = 0; i < a * rn; i++) size_info(&ar2[i], &nonzeros, &maxbits);
         double ratio = a * rn > 0 ? static_cast<double>(nonzeros) / (a * rn) : 0.0;
         tuvex_log("|%6i |%11i |%9i |%5i |%4c |%7.2f |%8i |%10.2f |\n", itr, itr, nr - itr + 1, maxbits,
-                  mp_state == 1 ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
+                  long_numbers_active() ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
                   static_cast<double>(total_time()));
         r = rn;
     }
