@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "arith/longrat.h"
@@ -16,6 +17,7 @@
 #include "engine/rowstore.h"
 #include "engine/sort.h"
 #include "engine/workers.h"
+#include "io/serialize.h"
 #include "base/log.h"
 #include "base/output.h"
 #include "base/call_state.h"
@@ -786,7 +788,10 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
                 RAT_row_prim(ar3, ar3, &ar3[K - 1], K);
                 tuvex_list[ineq]->row = ar3;
                 if (!long_numbers_active()) no_denom(K, ineq, ineq + 1, 0);
-                writeline(f, K, ar3, 0, nullptr, '<', idx);
+                std::string text;
+                append_system_row(text, Rat_row_cells(ar3, K), 0, "<=", Terms::packed, idx);
+                text += '\n';
+                std::fwrite(text.data(), 1, text.size(), f);
                 std::fflush(f);
                 left--;
             }
