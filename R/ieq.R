@@ -145,16 +145,15 @@ row_text <- function(row, relation, vars) {
   list(lhs = lhs, rhs = paste(relation, row[n + 1L]))
 }
 
-# The rows of a system in its syntax, equations first; with `align` the left
-# sides are padded so that the relations line up. Files name the variables
-# x1, x2, ...
-system_lines <- function(x, align = TRUE, vars = paste0("x", seq_len(ieq_dim(x)))) {
+# The rows of a system as printed, equations first, with the given names of
+# the variables; the left sides are padded so that the relations line up.
+# (Files are written by the library: file_lines().)
+system_lines <- function(x, vars = paste0("x", seq_len(ieq_dim(x)))) {
   parts <- c(apply(x$equations, 1L, row_text, relation = "==", vars = vars),
              apply(x$inequalities, 1L, row_text, relation = "<=", vars = vars))
   if (!length(parts)) return(character())
   lhs <- vapply(parts, `[[`, "", "lhs")
-  if (align) lhs <- formatC(lhs, width = -max(nchar(lhs)))
-  paste(lhs, vapply(parts, `[[`, "", "rhs"))
+  paste(formatC(lhs, width = -max(nchar(lhs))), vapply(parts, `[[`, "", "rhs"))
 }
 
 format.tuvex_ieq <- function(x, ...) {

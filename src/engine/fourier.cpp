@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "arith/longrat.h"
 #include "arith/precision.h"
 #include "arith/rowops.h"
 #include "engine/gauss.h"
