@@ -211,7 +211,8 @@ void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
 // the elements that some rows hold and others lack; a new row's set gets
 // the common elements back when it is written to its marks.
 struct Set_reduction {
-    bool active = false;
+    bool computed = false;        // common and kept describe the iteration's sets
+    bool active = false;          // the pair tests run on the reduced sets
     int words = 0;                // 64-bit words of the full sets
     int common_count = 0;         // |common|
     std::vector<uint64_t> common;  // the elements of every set, full width
@@ -225,8 +226,9 @@ struct Set_reduction {
     // and sets up the renumbering; returns the words of the reduced sets.
     int start(int set_words, int nbw) {
         words = set_words;
-        active = false;
-        if (words < 4) return words;  // a pass over all sets would not pay
+        active = computed = false;
+        if (words < 2) return words;  // a pass over all sets would not pay
+        computed = true;
         common.assign(static_cast<size_t>(words), ~uint64_t(0));
         kept.assign(static_cast<size_t>(words), 0);
         for (int r = 0; r < ineq; r++) {
@@ -296,6 +298,94 @@ struct Set_reduction {
 };
 Set_reduction reduction;
 
+// Scratch of Tight_index::candidates, one per thread.
+struct Candidate_scratch {
+    std::vector<int> count, touched, out;
+};
+
+// The Chernikov test by counting. Within the universe of an iteration (the
+// elements some sets hold and others lack), a row's tight set is what its
+// index set lacks, and |S_p u S_n| = |universe| - |Z_p n Z_n| plus the common
+// elements. A pair passes the bound only when its tight sets share `needed`
+// elements; when that is at least one, a positive row needs the test only
+// with the negatives that share a tight element with it, found through the
+// negatives of each element. Used when these are far fewer than all pairs
+// (late iterations of a large universe, where tight sets are small).
+struct Tight_index {
+    bool used = false;
+    int needed = 0;
+    std::vector<int> pos_start, pos_items;  // positive p's tight elements
+    std::vector<int> el_start, el_items;    // element e's negatives, ascending
+    std::vector<uint64_t> universe;         // in the numbering of the packed sets
+
+    // For the packed sets of the iteration and the bound limit on them.
+    void build(const PackedSets &pos, const PackedSets &neg, int limit) {
+        used = false;
+        const int w = pos.w, np = static_cast<int>(pos.count.size()), nm = static_cast<int>(neg.count.size());
+        if (!reduction.computed || np == 0 || nm == 0) return;
+        universe.assign(static_cast<size_t>(w), 0);
+        int size = 0;
+        if (reduction.active) {
+            size = static_cast<int>(reduction.position.size());
+            for (int i = 0; i < size; i++) universe[static_cast<size_t>(i / 64)] |= uint64_t(1) << (i % 64);
+        } else {
+            universe = reduction.kept;
+            for (uint64_t x : universe) size += popcount64(x);
+        }
+        needed = size + (reduction.active ? 0 : reduction.common_count) - limit;
+        if (needed <= 0) return;
+        auto tight = [&](const PackedSets &sets, int r, auto f) {
+            const uint64_t *s = sets.row(r);
+            for (int j = 0; j < w; j++)
+                for (uint64_t b = universe[static_cast<size_t>(j)] & ~s[j]; b != 0; b &= b - 1)
+                    f(64 * j + __builtin_ctzll(b));
+        };
+        el_start.assign(static_cast<size_t>(64 * w + 1), 0);
+        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_start[static_cast<size_t>(e) + 1]++; });
+        for (size_t e = 1; e < el_start.size(); e++) el_start[e] += el_start[e - 1];
+        el_items.resize(static_cast<size_t>(el_start.back()));
+        std::vector<int> &next = pos_items;  // fill positions, reused below
+        next.assign(el_start.begin(), el_start.end() - 1);
+        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_items[static_cast<size_t>(next[static_cast<size_t>(e)]++)] = n; });
+        pos_start.assign(1, 0);
+        pos_items.clear();
+        // The counting pays when its steps are well below the words of all pair tests.
+        const double budget = static_cast<double>(np) * nm * w / 4;
+        double steps = 0;
+        for (int p = 0; p < np; p++) {
+            tight(pos, p, [&](int e) {
+                pos_items.push_back(e);
+                steps += el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)];
+            });
+            if (steps > budget) return;
+            pos_start.push_back(static_cast<int>(pos_items.size()));
+        }
+        used = true;
+    }
+    // The negatives n in lo .. hi-1 that share `needed` tight elements with
+    // positive p, ascending, into c.out.
+    void candidates(int p, int lo, int hi, Candidate_scratch &c) const {
+        c.out.clear();
+        if (c.count.size() < static_cast<size_t>(hi)) c.count.resize(static_cast<size_t>(hi), 0);
+        for (int i = pos_start[static_cast<size_t>(p)]; i < pos_start[static_cast<size_t>(p) + 1]; i++) {
+            const int e = pos_items[static_cast<size_t>(i)];
+            const int *it = el_items.data() + el_start[static_cast<size_t>(e)];
+            const int *end = el_items.data() + el_start[static_cast<size_t>(e) + 1];
+            if (lo > 0) it = std::lower_bound(it, end, lo);
+            for (; it != end && *it < hi; ++it)
+                if (c.count[static_cast<size_t>(*it)]++ == 0) c.touched.push_back(*it);
+        }
+        for (int n : c.touched) {
+            if (c.count[static_cast<size_t>(n)] >= needed) c.out.push_back(n);
+            c.count[static_cast<size_t>(n)] = 0;
+        }
+        c.touched.clear();
+        std::sort(c.out.begin(), c.out.end());
+    }
+};
+Tight_index tight_index;
+Candidate_scratch candidate_scratch;
+
 // New row e of the `fresh` new rows (list elements ineq + e) is superseded:
 // the last new row takes its place, the scratch element moves down, e's
 // element becomes the spare after it.
@@ -338,10 +428,15 @@ TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(ineq, &scratch_marks, blocks);
+    const bool counting = tight_index.used;
     for (int p = 0; p < np; p++) {
         check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
-        for (int n = 0; n < nm; n++) {
+        if (counting) tight_index.candidates(p, 0, nm, candidate_scratch);
+        const int *listed = candidate_scratch.out.data();
+        const int m = counting ? static_cast<int>(candidate_scratch.out.size()) : nm;
+        for (int i = 0; i < m; i++) {
+            const int n = counting ? listed[i] : i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
             if (cnt > limit) continue;
             if (!all_pairs) {
@@ -406,13 +501,19 @@ TUVEX_HOT void test_pairs(long long lo, long long hi, int nm, int nz, int k, int
     const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
     const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
     const uint64_t *fresh_bits = new_sets.bits.data();
+    thread_local Candidate_scratch scratch;
+    const bool counting = tight_index.used;
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
         const int last_n = static_cast<int>(std::min<long long>(nm, first_n + (hi - x)));
         const long long pair0 = x - first_n;
         x += last_n - first_n;
-        for (int n = first_n; n < last_n; n++) {
+        if (counting) tight_index.candidates(p, first_n, last_n, scratch);
+        const int *listed = scratch.out.data();
+        const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
+        for (int i = 0; i < m; i++) {
+            const int n = counting ? listed[i] : first_n + i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
             if (cnt > k) continue;
             bool rejected = false;
@@ -1025,15 +1126,19 @@ void scale_rows(const Signs &g, int R) {
 }
 
 // The index sets of the three groups, packed and reduced for the pair
-// tests; returns the Chernikov bound k on the reduced sets.
-int pack_groups(const Signs &g, int k, int words, int nbw) {
-    reduction.active = false;
+// tests, and the tight sets when counting pays (never with all_pairs, which
+// tests nothing); returns the Chernikov bound k on the reduced sets.
+int pack_groups(const Signs &g, int k, int words, int nbw, bool all_pairs) {
+    reduction.active = reduction.computed = false;
+    tight_index.used = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
     const int width = reduction.start(words, nbw);
     reduction.pack_rows(pos_sets, 0, g.np, width, nbw);
     reduction.pack_rows(zero_sets, g.np, g.np + g.nz, width, nbw);
     reduction.pack_rows(neg_sets, g.np + g.nz, ineq, width, nbw);
-    return reduction.limit(k);
+    const int limit = reduction.limit(k);
+    if (!all_pairs) tight_index.build(pos_sets, neg_sets, limit);
+    return limit;
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on.
@@ -1205,7 +1310,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal. Steps with few pairs stay
         // on this thread: a team would not pay.
-        const int limit = pack_groups(g, k, set_words(R, T, t, nonneg, a.nbw), a.nbw);
+        const int limit = pack_groups(g, k, set_words(R, T, t, nonneg, a.nbw), a.nbw, all_pairs);
         Workers *helpers = nullptr;
         if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
             if (!team) team.reset(new Workers(elimination_threads));
