@@ -1002,6 +1002,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
                 RAT_row_prim(ar3, ar3, &ar3[K - 1], K);
                 tuvex_list[ineq]->row = ar3;
                 if (!long_numbers_active()) no_denom(K, ineq, ineq + 1, 0);
+                // one line of the file's syntax, every value in decimal
                 std::string text;
                 append_system_row(text, Rat_row_cells(ar3, K), 0, "<=", Terms::packed, idx);
                 text += '\n';
