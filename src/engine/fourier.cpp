@@ -1004,7 +1004,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
                 if (!long_numbers_active()) no_denom(K, ineq, ineq + 1, 0);
                 // one line of the file's syntax, every value in decimal
                 std::string text;
-                append_system_row(text, Rat_row_cells(ar3, K), 0, "<=", Terms::packed, idx);
+                append_system_row(text, Rat_row_cells(ar3, K), 0, "<=", Terms::packed, Variables{idx});
                 text += '\n';
                 std::fwrite(text.data(), 1, text.size(), f);
                 std::fflush(f);

@@ -1,7 +1,8 @@
-// The door that writes the file of an R object (a tuvex_poi or tuvex_ieq,
+// The doors that write the file of an R object (a tuvex_poi or tuvex_ieq,
 // whose parts are character matrices of canonical rationals) with the
 // library's one file writer: the lines of write_poi(), write_ieq(), format()
-// and of the inputs the R functions hand to the library.
+// and of the inputs the R functions hand to the library, and the left sides
+// of the rows that print() shows.
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ class R_cells : public Rational_cells {
 // The lines of the file in progress; kept outside the C++ frames so that an
 // R error while they become R strings leaks nothing.
 std::vector<std::string> file_lines;
+
+// file_lines as a character vector, emptied.
+SEXP lines_sexp() {
+    SEXP out = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(file_lines.size())));
+    for (size_t i = 0; i < file_lines.size(); i++)
+        SET_STRING_ELT(out, static_cast<R_xlen_t>(i),
+                       Rf_mkCharLen(file_lines[i].data(), static_cast<int>(file_lines[i].size())));
+    file_lines.clear();
+    UNPROTECT(1);
+    return out;
+}
 
 }  // namespace
 
@@ -71,11 +83,27 @@ extern "C" SEXP rTuvexFileLines(SEXP kind, SEXP dim, SEXP first, SEXP second, SE
             write_ieq_text(file, collect);
         }))
         raise_failure();
-    SEXP out = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(file_lines.size())));
-    for (size_t i = 0; i < file_lines.size(); i++)
-        SET_STRING_ELT(out, static_cast<R_xlen_t>(i),
-                       Rf_mkCharLen(file_lines[i].data(), static_cast<int>(file_lines[i].size())));
+    return lines_sexp();
+}
+
+// The left side of each row of a system's matrix (coefficients, then the
+// right-hand side) in the files' spaced terms, the variables named by the
+// character vector names.
+extern "C" SEXP rTuvexLeftSides(SEXP rows, SEXP names) {
+    using namespace tuvex;
     file_lines.clear();
-    UNPROTECT(1);
-    return out;
+    if (failed_call([&] {
+            R_cells m(rows, "rows");
+            if (!Rf_isString(names) || Rf_length(names) != m.cols() - 1)
+                throw failure("names must name every variable of the rows");
+            std::vector<std::string> vars;
+            for (int j = 0; j < Rf_length(names); j++) vars.emplace_back(R_CHAR(STRING_ELT(names, j)));
+            for (int i = 0; i < m.rows(); i++) {
+                std::string lhs;
+                append_terms(lhs, m, i, Terms::spaced, Variables{nullptr, &vars});
+                file_lines.push_back(std::move(lhs));
+            }
+        }))
+        raise_failure();
+    return lines_sexp();
 }

@@ -22,8 +22,16 @@ void append_point_row(std::string &out, const Rational_cells &m, int i) {
     }
 }
 
-void append_system_row(std::string &out, const Rational_cells &m, int i, const char *relation, Terms terms,
-                       const int *map) {
+void Variables::append(std::string &out, int j) const {
+    if (names != nullptr) {
+        out += (*names)[j];
+        return;
+    }
+    out += 'x';
+    out += std::to_string(map != nullptr ? map[j] + 1 : j + 1);
+}
+
+void append_terms(std::string &out, const Rational_cells &m, int i, Terms terms, const Variables &vars) {
     const bool spaced = terms == Terms::spaced;
     std::string cell;
     bool first = true;
@@ -41,10 +49,14 @@ void append_system_row(std::string &out, const Rational_cells &m, int i, const c
             out += magnitude;
             if (spaced) out += ' ';
         }
-        out += 'x';
-        out += std::to_string(map != nullptr ? map[j] + 1 : j + 1);
+        vars.append(out, j);
     }
     if (first && spaced) out += '0';
+}
+
+void append_system_row(std::string &out, const Rational_cells &m, int i, const char *relation, Terms terms,
+                       const Variables &vars) {
+    append_terms(out, m, i, terms, vars);
     out += ' ';
     out += relation;
     out += ' ';

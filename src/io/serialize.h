@@ -44,13 +44,23 @@ enum class Terms {
     packed,  // "+2/3x1-x2 <= -5/4", " <= 1": the rows of the side file, as the row printer writes them
 };
 
+// The names of the variables of a system: "x" and map[j] + 1 for variable j
+// (j + 1 without a map), as files name them, or the given names.
+struct Variables {
+    const int *map = nullptr;
+    const std::vector<std::string> *names = nullptr;
+    void append(std::string &out, int j) const;
+};
+
 // Row i of a point matrix: its values separated by single blanks.
 void append_point_row(std::string &out, const Rational_cells &m, int i);
-// Row i of a system (the coefficients, then the right-hand side) with the
-// relation ("==" or "<="). Variable j is named "x" and map[j] + 1, or j + 1
-// without a map.
+// The left side of row i of a system (the coefficients, then the
+// right-hand side): its terms, "0" for none in the spaced form.
+void append_terms(std::string &out, const Rational_cells &m, int i, Terms terms, const Variables &vars = {});
+// Row i of a system with the relation ("==" or "<="): its left side, the
+// relation between blanks and the right-hand side.
 void append_system_row(std::string &out, const Rational_cells &m, int i, const char *relation, Terms terms,
-                       const int *map = nullptr);
+                       const Variables &vars = {});
 
 // Receives each line of a file, without its line end.
 using Line_sink = std::function<void(const std::string &line)>;

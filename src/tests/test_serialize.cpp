@@ -32,7 +32,7 @@ class Text_cells : public Rational_cells {
 std::string system_row(const std::vector<std::string> &cells, const char *relation, Terms terms,
                        const int *map = nullptr) {
     std::string out;
-    append_system_row(out, Text_cells(static_cast<int>(cells.size()), cells), 0, relation, terms, map);
+    append_system_row(out, Text_cells(static_cast<int>(cells.size()), cells), 0, relation, terms, Variables{map});
     return out;
 }
 
@@ -74,6 +74,15 @@ context("file writer") {
             CATCH_CHECK(system_row(c.cells, c.relation, Terms::spaced, c.map) == c.spaced);
             CATCH_CHECK(system_row(c.cells, c.relation, Terms::packed, c.map) == c.packed);
         }
+        // given names, as objects are printed; the left side alone
+        const std::vector<std::string> names = {"width", "h"};
+        const Text_cells row(3, {"2/3", "-1", "-5/4"}), zero(3, {"0", "0", "1"});
+        std::string out;
+        append_system_row(out, row, 0, "==", Terms::spaced, Variables{nullptr, &names});
+        CATCH_CHECK(out == "2/3 width - h == -5/4");
+        out.clear();
+        append_terms(out, zero, 0, Terms::spaced, Variables{nullptr, &names});
+        CATCH_CHECK(out == "0");
     }
 
     test_that("packed rows of 32-bit slots are the row printer's unaligned rows, of long slots decimal") {
@@ -96,7 +105,8 @@ context("file writer") {
             for (int ch; (ch = std::fgetc(f)) != EOF;) want += static_cast<char>(ch);
             std::fclose(f);
             std::string got;
-            append_system_row(got, Rat_row_cells(row.data(), 6), 0, "<=", Terms::packed, trial % 2 ? map : nullptr);
+            append_system_row(got, Rat_row_cells(row.data(), 6), 0, "<=", Terms::packed,
+                              Variables{trial % 2 ? map : nullptr});
             CATCH_CHECK(got + "\n" == want);
         }
         // in long arithmetic every value prints in decimal, which the reader reads back
