@@ -112,7 +112,7 @@ void gauss(Engine_state &cs, int flag, int rowl, int eqlen, int nvar, int neq, i
         for (int i = 0; i < a * rn; i++) size_info(&cs.ar2[i], &nonzeros, &maxbits);
         double ratio = a * rn > 0 ? static_cast<double>(nonzeros) / (a * rn) : 0.0;
         tuvex_log("|%6i |%11i |%9i |%5i |%4c |%7.2f |%8i |%10.2f |\n", cs.itr, cs.itr, nr - cs.itr + 1, maxbits,
-                  mp_state == 1 ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
+                  long_numbers_active() ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
                   static_cast<double>(total_time()));
         r = rn;
     }

@@ -162,7 +162,7 @@ void origin_add(Engine_state &cs, int width, const RAT *pts) {
 }
 
 void blow_up(Engine_state &cs, RAT *end, int i, const int *vars, int start, int stop) {
-    static std::vector<unsigned char> inserted;
+    std::vector<unsigned char> &inserted = cs.inserted;
     inserted.assign(static_cast<size_t>(stop), 0);
     for (int v = start; v < stop; v++) inserted[vars[v]] = 1;
     const RAT *src = cs.tuvex_list[i]->row;

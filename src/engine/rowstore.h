@@ -57,9 +57,10 @@ struct Engine_state : Work_arrays {
     int (*syscompare)(const Engine_state &, const void *, const void *) = nullptr;
 
     // Scratch of no_denom (engine/sort.cpp), which runs once per row found
-    // with option o.
+    // with option o, and of blow_up (engine/polar.cpp), once per result row.
     std::vector<int> dens, distinct, cofactors;
     std::vector<int64_t> products;
+    std::vector<unsigned char> inserted;
 
     // Buffers of the eliminations, made by the first one of the call.
     std::unique_ptr<Elimination_scratch, Scratch_release> scratch;
