@@ -985,6 +985,15 @@ void make_new_rows(int fresh, RAT *wp, const Shape &a) {
     }
 }
 
+// With option c every pair becomes a new row. When their rows cannot fit
+// ar3 (a count of slots in the int range), growing it for them fails: the
+// call ends before the pairs are formed, whose list elements would fill the
+// memory first.
+void check_room_for_all_pairs(const Signs &g, const RAT *wp, const Shape &a) {
+    const long long rows = static_cast<long long>(g.np) * g.nm;
+    if (rows > 0 && (wp - ar3) + rows * a.stride + 1 > INT_MAX) msg("allocation of new space failed", "", 0);
+}
+
 // Compaction to the start of the row area, list order becoming storage
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, made primitive.
@@ -1147,6 +1156,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
             if (!team) team.reset(new Workers(elimination_threads));
             helpers = team.get();
         }
+        if (all_pairs) check_room_for_all_pairs(g, wp, a);
         const int fresh = combine(g.np, g.nz, k, all_pairs, a.nbw, helpers);
         make_new_rows(fresh, wp, a);
         compact(g, fresh, a);
