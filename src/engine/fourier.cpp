@@ -719,13 +719,20 @@ struct SignTable {
     std::vector<char> taken;
     std::vector<int> spare;
     std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
-    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
-    // slots), kept while the rows are few enough; a surviving row's set
-    // only gains the sign element of a column it was positive in.
-    std::vector<int> unions;
-    bool unions_kept = false;
+    // |S_a u S_b| of the index sets of the rows in slots a and b, as
+    // part(a, b) + gain[a] + gain[b] + base (slots x slots parts), kept while
+    // the rows are few enough. A surviving row's set only gains the sign
+    // element of a column it was positive in, so a union gains 1 unless
+    // neither row was positive there; of two ways to record that the cheaper
+    // is taken: the positive rows' gains grow and the parts of pairs of two
+    // positive rows drop by 1, or the base grows and the parts of pairs of
+    // two other rows drop by 1.
+    std::vector<int> common, gain;
+    int base = 0;
+    bool common_kept = false;
     bool marked = false;  // the iteration described added its sign element to its positive rows
     int carried = 0;      // rows carried from the iteration before: the first ones in the list
+    std::vector<int> gained, kept_out;  // scratch of list_pairs
     std::vector<int> terms;             // scratch of row_signs
     std::vector<double> multipliers;
 
@@ -735,13 +742,13 @@ struct SignTable {
     void reserve(int n, int from) {
         if (n <= slots) return;
         int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
-        unions_kept = unions_kept && grown <= max_union_slots;
-        if (unions_kept) {
+        common_kept = common_kept && grown <= max_common_slots;
+        if (common_kept) {
             std::vector<int> larger(static_cast<size_t>(grown) * grown);
             for (int a = 0; a < slots; a++)
-                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                std::copy_n(common.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
                             larger.begin() + static_cast<ptrdiff_t>(a) * grown);
-            unions.swap(larger);
+            common.swap(larger);
         }
         std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
         for (int c = from; c < columns; c++)
@@ -749,6 +756,7 @@ struct SignTable {
                 std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
         bits.swap(wider);
         negatives.resize(static_cast<size_t>(grown));
+        gain.resize(static_cast<size_t>(grown));
         for (int s = slots; s < grown; s++) spare.push_back(s);
         slots = grown;
         words = w;
@@ -762,9 +770,9 @@ struct SignTable {
     }
     bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
     bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
-    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
-    // Most slots whose unions are kept (64 MB).
-    static constexpr int max_union_slots = 4096;
+    int &part(int a, int b) { return common[static_cast<size_t>(a) * slots + b]; }
+    // Most slots whose intersections are kept (64 MB).
+    static constexpr int max_common_slots = 4096;
 };
 SignTable sign_table;
 
@@ -811,16 +819,36 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     std::vector<int> &slot = pair_slots;
     slot.resize(static_cast<size_t>(ineq));
     for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
-    if (st.unions_kept) {
-        if (st.marked)
-            for (int i = 0; i < old; i++)
-                for (int j = 0; j < i; j++)
-                    if (st.is_positive(t - 1, slot[i]) || st.is_positive(t - 1, slot[j]))
-                        st.united(slot[j], slot[i]) = ++st.united(slot[i], slot[j]);
-        for (int i = old; i < ineq; i++)
-            for (int j = 0; j < i; j++)
-                st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
-                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
+    if (st.common_kept) {
+        if (st.marked) {
+            // The carried rows positive in column t - 1 gained its sign element.
+            std::vector<int> &in = st.gained, &out = st.kept_out;
+            in.clear();
+            out.clear();
+            for (int i = 0; i < old; i++) (st.is_positive(t - 1, slot[i]) ? in : out).push_back(slot[i]);
+            const std::vector<int> &lose = in.size() <= out.size() ? in : out;
+            if (&lose == &in)
+                for (int a : in) st.gain[static_cast<size_t>(a)]++;
+            else
+                st.base++;
+            for (int a : lose)
+                for (int b : lose) st.part(a, b)--;
+        }
+        for (int i = old; i < ineq; i++) {
+            const int a = slot[i];
+            for (int j = 0; j < i; j++) {
+                const int b = slot[j];
+                st.part(b, a) = st.part(a, b) = unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX) -
+                                                st.gain[static_cast<size_t>(a)] - st.gain[static_cast<size_t>(b)] -
+                                                st.base;
+            }
+        }
+    }
+    // Per list row: its gain, with the base on one side of each pair.
+    std::vector<int> &offset = st.gained;
+    if (st.common_kept) {
+        offset.resize(static_cast<size_t>(ineq));
+        for (int i = 0; i < ineq; i++) offset[static_cast<size_t>(i)] = st.gain[static_cast<size_t>(slot[i])] + st.base;
     }
     adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
     auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
@@ -828,8 +856,10 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     for (int i = 0; i < ineq; i++) {
         const uint64_t *si = all_sets.row(i);
         for (int j = i + 1; j < ineq; j++) {
-            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
-            if (size > limit) continue;
+            int united = st.common_kept ? st.part(slot[i], slot[j]) + offset[static_cast<size_t>(i)] +
+                                              st.gain[static_cast<size_t>(slot[j])]
+                                        : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
+            if (united > limit) continue;
             link(slot[i], slot[j]);
             link(slot[j], slot[i]);
             used++;
@@ -952,8 +982,10 @@ bool assign_slots(int t, int T, int R, int fresh) {
         st.slots = st.words = 0;
         st.bits.clear();
         st.spare.clear();
-        st.unions.clear();
-        st.unions_kept = true;
+        st.common.clear();
+        st.gain.clear();
+        st.base = 0;
+        st.common_kept = true;
         fresh = ineq;
         st.column_values.resize(static_cast<size_t>(T) * R);
         for (size_t i = 0; i < st.column_values.size(); i++)
