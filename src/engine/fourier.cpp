@@ -727,12 +727,12 @@ struct SignTable {
     // is taken: the positive rows' gains grow and the parts of pairs of two
     // positive rows drop by 1, or the base grows and the parts of pairs of
     // two other rows drop by 1.
-    std::vector<int> common, gain;
+    std::vector<int> parts, gain;
     int base = 0;
-    bool common_kept = false;
+    bool parts_kept = false;
     bool marked = false;  // the iteration described added its sign element to its positive rows
     int carried = 0;      // rows carried from the iteration before: the first ones in the list
-    std::vector<int> gained, kept_out;  // scratch of list_pairs
+    std::vector<int> gained, kept_out, offset;  // scratch of list_pairs
     std::vector<int> terms;             // scratch of row_signs
     std::vector<double> multipliers;
 
@@ -742,13 +742,13 @@ struct SignTable {
     void reserve(int n, int from) {
         if (n <= slots) return;
         int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
-        common_kept = common_kept && grown <= max_common_slots;
-        if (common_kept) {
+        parts_kept = parts_kept && grown <= max_part_slots;
+        if (parts_kept) {
             std::vector<int> larger(static_cast<size_t>(grown) * grown);
             for (int a = 0; a < slots; a++)
-                std::copy_n(common.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                std::copy_n(parts.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
                             larger.begin() + static_cast<ptrdiff_t>(a) * grown);
-            common.swap(larger);
+            parts.swap(larger);
         }
         std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
         for (int c = from; c < columns; c++)
@@ -770,9 +770,9 @@ struct SignTable {
     }
     bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
     bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
-    int &part(int a, int b) { return common[static_cast<size_t>(a) * slots + b]; }
-    // Most slots whose intersections are kept (64 MB).
-    static constexpr int max_common_slots = 4096;
+    int &part(int a, int b) { return parts[static_cast<size_t>(a) * slots + b]; }
+    // Most slots whose unions are kept (64 MB).
+    static constexpr int max_part_slots = 4096;
 };
 SignTable sign_table;
 
@@ -819,7 +819,7 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     std::vector<int> &slot = pair_slots;
     slot.resize(static_cast<size_t>(ineq));
     for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
-    if (st.common_kept) {
+    if (st.parts_kept) {
         if (st.marked) {
             // The carried rows positive in column t - 1 gained its sign element.
             std::vector<int> &in = st.gained, &out = st.kept_out;
@@ -845,8 +845,8 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
         }
     }
     // Per list row: its gain, with the base on one side of each pair.
-    std::vector<int> &offset = st.gained;
-    if (st.common_kept) {
+    std::vector<int> &offset = st.offset;
+    if (st.parts_kept) {
         offset.resize(static_cast<size_t>(ineq));
         for (int i = 0; i < ineq; i++) offset[static_cast<size_t>(i)] = st.gain[static_cast<size_t>(slot[i])] + st.base;
     }
@@ -856,7 +856,7 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     for (int i = 0; i < ineq; i++) {
         const uint64_t *si = all_sets.row(i);
         for (int j = i + 1; j < ineq; j++) {
-            int united = st.common_kept ? st.part(slot[i], slot[j]) + offset[static_cast<size_t>(i)] +
+            int united = st.parts_kept ? st.part(slot[i], slot[j]) + offset[static_cast<size_t>(i)] +
                                               st.gain[static_cast<size_t>(slot[j])]
                                         : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
             if (united > limit) continue;
@@ -982,10 +982,10 @@ bool assign_slots(int t, int T, int R, int fresh) {
         st.slots = st.words = 0;
         st.bits.clear();
         st.spare.clear();
-        st.common.clear();
+        st.parts.clear();
         st.gain.clear();
         st.base = 0;
-        st.common_kept = true;
+        st.parts_kept = true;
         fresh = ineq;
         st.column_values.resize(static_cast<size_t>(T) * R);
         for (size_t i = 0; i < st.column_values.size(); i++)
