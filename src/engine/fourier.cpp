@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <vector>
@@ -269,22 +270,22 @@ struct Set_reduction {
     std::vector<int> position;     // reduced element i is full element position[i]
     std::vector<uint64_t> reduced, full;  // scratch
 
-    // Decides from the sets of list rows 0 .. ineq-1 whether reducing pays
-    // and sets up the renumbering; returns the words of the reduced sets.
-    int start(int set_words, int nbw) {
-        words = set_words;
+    // Decides from the packed sets of an iteration (full width) whether
+    // reducing pays and sets up the renumbering.
+    void start(std::initializer_list<const PackedSets *> groups) {
+        words = (*groups.begin())->w;
         active = computed = false;
-        if (words < 2) return words;  // a pass over all sets would not pay
+        if (words < 2) return;  // a pass over all sets would not pay
         computed = true;
         common.assign(static_cast<size_t>(words), ~uint64_t(0));
         kept.assign(static_cast<size_t>(words), 0);
-        for (int r = 0; r < ineq; r++) {
-            const uint32_t *mark = tuvex_list[r]->mark;
-            for (int j = 0; j < words; j++) {
-                uint64_t x = mark_word(mark, j, nbw);
-                common[static_cast<size_t>(j)] &= x;
-                kept[static_cast<size_t>(j)] |= x;
-            }
+        for (const PackedSets *g : groups) {
+            const uint64_t *x = g->bits.data(), *end = x + g->bits.size();
+            for (; x != end; x += words)
+                for (int j = 0; j < words; j++) {
+                    common[static_cast<size_t>(j)] &= x[j];
+                    kept[static_cast<size_t>(j)] |= x[j];
+                }
         }
         common_count = 0;
         position.clear();
@@ -302,32 +303,29 @@ struct Set_reduction {
         // Renumbering takes a step per element of each set: it pays when the
         // pair tests get at most half the words.
         active = 2 * reduced_words <= words;
-        if (!active) return words;
         reduced.resize(static_cast<size_t>(reduced_words));
         full.resize(static_cast<size_t>(words));
-        return reduced_words;
     }
-    // Packs the sets of list rows lo .. hi-1 into sets (of the width start returned).
-    void pack_rows(PackedSets &sets, int lo, int hi, int width, int nbw) {
-        if (!active) return pack(sets, lo, hi, width, nbw);
-        sets.clear(width);
-        for (int r = lo; r < hi; r++) {
-            const uint32_t *mark = tuvex_list[r]->mark;
+    // Brings the packed sets to the reduced numbering, in place; Gather::of(x,
+    // k) moves the bits of x under mask k to the low bits, in order.
+    template <class Gather>
+    TUVEX_HOT void reduce(PackedSets &sets) {
+        const int width = static_cast<int>(reduced.size()), n = static_cast<int>(sets.count.size());
+        for (int i = 0; i < n; i++) {
+            const uint64_t *x = sets.row(i);
             std::fill(reduced.begin(), reduced.end(), 0);
             for (int j : kept_words) {
-                const uint64_t k = kept[static_cast<size_t>(j)], x = mark_word(mark, j, nbw) & k;
-                const int r = rank[static_cast<size_t>(j)];
-                if (k == ~uint64_t(0)) {  // the whole word, at bit r
-                    reduced[static_cast<size_t>(r / 64)] |= x << (r % 64);
-                    if (r % 64 != 0) reduced[static_cast<size_t>(r / 64) + 1] |= x >> (64 - r % 64);
-                    continue;
-                }
-                int at = r;
-                for (uint64_t b = k; b != 0; b &= b - 1, at++)
-                    reduced[static_cast<size_t>(at / 64)] |= ((x >> __builtin_ctzll(b)) & 1) << (at % 64);
+                const uint64_t k = kept[static_cast<size_t>(j)], y = Gather::of(x[j], k);
+                const int r = rank[static_cast<size_t>(j)], shift = r % 64;
+                reduced[static_cast<size_t>(r / 64)] |= y << shift;
+                if (shift != 0 && shift + popcount64(k) > 64) reduced[static_cast<size_t>(r / 64) + 1] |= y >> (64 - shift);
             }
-            sets.push_counted(reduced.data());
+            // Row i of the reduced sets lies before row i of the full ones.
+            std::copy(reduced.begin(), reduced.end(), sets.bits.begin() + static_cast<ptrdiff_t>(i) * width);
+            sets.count[static_cast<size_t>(i)] -= common_count;
         }
+        sets.w = width;
+        sets.bits.resize(static_cast<size_t>(n) * width);
     }
     // The Chernikov bound on the reduced sets.
     int limit(int k) const { return active ? k - common_count : k; }
@@ -344,6 +342,41 @@ struct Set_reduction {
     }
 };
 Set_reduction reduction;
+
+// Gathering policies of Set_reduction::reduce.
+struct PortableGather {
+    static TUVEX_HOT uint64_t of(uint64_t x, uint64_t k) {
+        uint64_t y = 0;
+        int at = 0;
+        for (uint64_t b = k; b != 0; b &= b - 1, at++) y |= ((x >> __builtin_ctzll(b)) & 1) << at;
+        return y;
+    }
+};
+#ifdef TUVEX_POPCNT_DISPATCH
+// The instruction pext (BMI2), used only where the processor has it.
+struct InstructionGather {
+    static TUVEX_HOT uint64_t of(uint64_t x, uint64_t k) {
+        uint64_t y;
+        asm("pextq %2, %1, %0" : "=r"(y) : "r"(x), "rm"(k));
+        return y;
+    }
+};
+__attribute__((target("popcnt"))) void reduce_instruction(PackedSets &sets) {
+    reduction.reduce<InstructionGather>(sets);
+}
+bool has_pext() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("bmi2") != 0);
+    return has;
+}
+#endif
+
+void reduce_sets(PackedSets &sets) {
+    if (!reduction.active) return;
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (has_pext()) return reduce_instruction(sets);
+#endif
+    reduction.reduce<PortableGather>(sets);
+}
 
 // Scratch of Tight_index::candidates, one per thread.
 struct Candidate_scratch {
@@ -1209,10 +1242,11 @@ int pack_groups(const Signs &g, int k, int words, int nbw, bool all_pairs) {
     reduction.active = reduction.computed = false;
     tight_index.used = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
-    const int width = reduction.start(words, nbw);
-    reduction.pack_rows(pos_sets, 0, g.np, width, nbw);
-    reduction.pack_rows(zero_sets, g.np, g.np + g.nz, width, nbw);
-    reduction.pack_rows(neg_sets, g.np + g.nz, ineq, width, nbw);
+    pack(pos_sets, 0, g.np, words, nbw);
+    pack(zero_sets, g.np, g.np + g.nz, words, nbw);
+    pack(neg_sets, g.np + g.nz, ineq, words, nbw);
+    reduction.start({&pos_sets, &zero_sets, &neg_sets});
+    for (PackedSets *sets : {&pos_sets, &zero_sets, &neg_sets}) reduce_sets(*sets);
     const int limit = reduction.limit(k);
     if (!all_pairs) tight_index.build(pos_sets, neg_sets, limit);
     return limit;
