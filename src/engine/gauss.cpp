@@ -212,6 +212,7 @@ bool gauss_touched_rows(int flag, int rowl, int eqlen, int nvar, int neq, int *n
     std::vector<int> cols(static_cast<size_t>(rowl)), order(static_cast<size_t>(n0)), work_idx(idx, idx + rowl);
     for (int c = 0; c < rowl; c++) cols[static_cast<size_t>(c)] = c;
     for (int i = 0; i < n0; i++) order[static_cast<size_t>(i)] = i;
+    order.resize(static_cast<size_t>(n0 - std::min(n0, *equa_out)));  // the rows in the list
     // Per row: compaction has scaled it; its non-zeros and largest bit length.
     std::vector<char> scaled(static_cast<size_t>(n0), 0);
     std::vector<int> nonzeros(static_cast<size_t>(n0), 0), maxbits(static_cast<size_t>(n0), 0);
