@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -984,10 +985,10 @@ void row_signs(list_el *el, int s, int t, int T, int R) {
         for (int k = 0; k < n; k++) {
             double term = col[terms[k]] * yd[k];
             sum += term;
-            magnitude += term < 0 ? -term : term;
+            magnitude += std::fabs(term);
         }
         int v;
-        if ((sum < 0 ? -sum : sum) > magnitude * slack) {
+        if (std::fabs(sum) > magnitude * slack) {
             v = sum > 0 ? 1 : -1;
         } else {
             inner(ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0]);
