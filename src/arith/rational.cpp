@@ -47,17 +47,6 @@ void reset_constants() {
 
 namespace {
 
-// gcd of two non-negative 64-bit values; gcd(0, b) = b.
-inline int64_t gcd64(int64_t a, int64_t b) {
-    if (a < b) std::swap(a, b);
-    while (b != 0) {
-        int64_t r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
 inline bool out_of_range(int64_t x) { return x > MAXINT || x < -MAXINT; }
 
 inline int64_t abs64(int32_t x) { return x < 0 ? -static_cast<int64_t>(x) : x; }
@@ -72,7 +61,7 @@ inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, in
         if (out_of_range(s)) return false;
         d = a1;
     } else {
-        int64_t g = gcd64(a1, b1);
+        int64_t g = gcd<int64_t>(a1, b1);
         int64_t f = a1 / g;
         int64_t lcm = f * b1;
         if (out_of_range(lcm)) return false;
@@ -89,7 +78,7 @@ inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, in
         out->den = 1;
         return true;
     }
-    int64_t g = gcd64(s < 0 ? -s : s, d);
+    int64_t g = gcd<int64_t>(s < 0 ? -s : s, d);
     if (g > 1) {
         s /= g;
         d /= g;
@@ -111,12 +100,12 @@ bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) 
 
 bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     int64_t an = a0, ad = a1, bn = b0, bd = b1;
-    int64_t g1 = an == 0 ? bd : gcd64(abs64(a0), bd);
+    int64_t g1 = an == 0 ? bd : gcd<int64_t>(abs64(a0), bd);
     if (g1 > 1) {
         an /= g1;
         bd /= g1;
     }
-    int64_t g2 = bn == 0 ? ad : gcd64(abs64(b0), ad);
+    int64_t g2 = bn == 0 ? ad : gcd<int64_t>(abs64(b0), ad);
     if (g2 > 1) {
         bn /= g2;
         ad /= g2;
@@ -148,7 +137,7 @@ void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 void I_RAT_assign(RAT *dst, const RAT *src) { *dst = *src; }
 
 int igcd(int a, int b) {
-    return static_cast<int>(gcd64(a < 0 ? -static_cast<int64_t>(a) : a,
+    return static_cast<int>(gcd<int64_t>(a < 0 ? -static_cast<int64_t>(a) : a,
                                   b < 0 ? -static_cast<int64_t>(b) : b));
 }
 

@@ -9,14 +9,16 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
-#include "arith/longrat.h"
 #include "arith/precision.h"
+#include "arith/rowops.h"
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
 #include "engine/workers.h"
+#include "io/serialize.h"
 #include "base/log.h"
 #include "base/output.h"
 #include "base/call_state.h"
@@ -177,67 +179,18 @@ inline void for_support(const uint32_t *s, int R, F f) {
     }
 }
 
-// Slot writes that need no arithmetic: raw in 32 bits, through the table in
-// long arithmetic (which owns the slots' word blocks).
-inline void copy_slot(RAT *dst, const RAT *src) {
-    if (mp_state == 1) RAT_assign(dst, src);
-    else *dst = *src;
+// The visitor of a row's index set for the row operations of arith/rowops.h.
+inline auto support(const uint32_t *s, int R) {
+    return [s, R](auto f) { for_support(s, R, f); };
 }
 
 // *out = column col (R values) times the multipliers y of a row with index set s.
 void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out) {
-    if (mp_state == 1) {  // the same sum, kept in machine words between the terms where it fits
-        static std::vector<int> terms;
-        terms.clear();
-        for_support(s, R, [&](int i) {
-            if (col[i].num != 0) terms.push_back(i);
-        });
-        L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out, &var[0]);
-        return;
-    }
-    RAT_assign(out, &RAT_const[0]);
-    for_support(s, R, [&](int i) {
-        if (col[i].num == 0) return;
-        RAT_mul(col[i].num, col[i].den, y[i].num, y[i].den, &var[0]);
-        RAT_add(var[0].num, var[0].den, out->num, out->den, out);
-    });
-}
-
-// Scales a working row (value in slot 0, multipliers after it) so that its
-// value becomes +1 or -1: RAT_row_prim by slot 0, over the non-zero slots only.
-// In long arithmetic the rows are kept integral and primitive instead (a
-// positive multiple of the same row), and combined fraction-free.
-void scale_by_value(RAT *row, const uint32_t *s, int R) {
-    if (mp_state == 1) {
-        L_RAT_row_integral(row, R + 1);
-        return;
-    }
-    if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return;
-    var[0].num = row[0].den;
-    var[0].den = row[0].num < 0 ? -row[0].num : row[0].num;
-    RAT_mul(row[0].num, row[0].den, var[0].num, var[0].den, &row[0]);
-    RAT *y = row + 1;
-    for_support(s, R, [&](int i) { RAT_mul(y[i].num, y[i].den, var[0].num, var[0].den, &y[i]); });
-}
-
-// out = a + b over R multipliers; a sum with a zero term is a copy.
-void add_rows(const RAT *a, const RAT *b, RAT *out, int R) {
-    for (int i = 0; i < R; i++) {
-        if (a[i].num == 0) copy_slot(&out[i], &b[i]);
-        else if (b[i].num == 0) copy_slot(&out[i], &a[i]);
-        else RAT_add(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
-    }
+    dot_over(col, y, support(s, R), out);
 }
 
 // Copies the multipliers of a row to dst (at or before src).
-void move_row(const RAT *src, RAT *dst, int R) {
-    if (src == dst) return;
-    if (mp_state != 1) {
-        std::memmove(dst + 1, src + 1, sizeof(RAT) * static_cast<size_t>(R));
-        return;
-    }
-    for (int i = 1; i <= R; i++) RAT_assign(&dst[i], &src[i]);
-}
+void move_row(const RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
@@ -1114,8 +1067,12 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
                     inner(ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &ar3[c]);
                 RAT_row_prim(ar3, ar3, &ar3[K - 1], K);
                 tuvex_list[ineq]->row = ar3;
-                if (mp_state != 1) no_denom(K, ineq, ineq + 1, 0);
-                writeline(f, K, ar3, 0, nullptr, '<', idx);
+                if (!long_numbers_active()) no_denom(K, ineq, ineq + 1, 0);
+                // one line of the file's syntax, every value in decimal
+                std::string text;
+                append_system_row(text, Rat_row_cells(ar3, K), 0, "<=", Terms::packed, Variables{idx});
+                text += '\n';
+                std::fwrite(text.data(), 1, text.size(), f);
                 std::fflush(f);
                 left--;
             }
@@ -1149,7 +1106,7 @@ void start_table(const char *fname, int store, bool choice) {
     std::strcpy(hest1, " upper");
     std::strcpy(hest2, " bound");
     std::strcpy(hest3, "# ineq");
-    if (choice && mp_state != 1) {
+    if (choice && !long_numbers_active()) {
         std::strcpy(oestr1, "   #    |");
         std::strcpy(oestr2, " facets |");
         std::strcpy(oestr3, "        |");
@@ -1170,8 +1127,7 @@ void transpose_input(int R, int L) {
         for (int c = 0; c < L; c++)
             RAT_assign(&ar2[rl + static_cast<ptrdiff_t>(c) * R + i], &ar2[static_cast<ptrdiff_t>(i) * L + c]);
     for (int j = 0; j < rl; j++) RAT_assign(&ar2[j], &ar2[rl + j]);
-    if (mp_state == 1)  // release the word blocks of the upper half
-        for (int j = rl; j < 2 * rl; j++) RAT_assign(&ar2[j], &RAT_const[0]);
+    release_slots(ar2 + rl, rl);  // the upper half
     ar2 = RATallo(ar2, 2 * rl, rl);
     nel_ar2 = rl;
 }
@@ -1233,7 +1189,7 @@ Signs partition_by_sign() {
 // Every positive and negative row scaled to value +1 or -1.
 void scale_rows(const Signs &g, int R) {
     for (int r = 0; r < ineq; r++)
-        if (r < g.np || r >= g.np + g.nz) scale_by_value(tuvex_list[r]->row, tuvex_list[r]->mark, R);
+        if (r < g.np || r >= g.np + g.nz) scale_working_row(tuvex_list[r]->row, R, support(tuvex_list[r]->mark, R));
 }
 
 // The index sets of the three groups, packed and reduced for the pair
@@ -1260,15 +1216,7 @@ void make_new_rows(int fresh, RAT *wp, const Shape &a) {
         list_el *el = tuvex_list[ineq + e];
         while (ar3 + nel_ar3 - wp < a.stride + 1) reallocate(ineq + fresh, &wp);
         RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
-        if (mp_state == 1) {
-            // The combination reads integral rows; a row scaled in 32 bits
-            // before a switch to long numbers in this iteration is not yet.
-            L_RAT_row_integral(positive, R + 1);
-            L_RAT_row_integral(negative, R + 1);
-            L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
-        } else {
-            add_rows(positive + 1, negative + 1, wp + 1, R);
-        }
+        combine_working_rows(positive, negative, wp + 1, R);
         el->row = wp;
         el->aux = nullptr;
         wp += a.stride;
@@ -1340,9 +1288,9 @@ void log_statistics(int R, bool choice, int stored) {
         for_support(tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
     }
     double ratio = ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * ineq) : 0.0;
-    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, mp_state == 1 ? 'y' : 'n', ratio,
+    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, long_numbers_active() ? 'y' : 'n', ratio,
               static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
-    if (choice && mp_state != 1) tuvex_log("%7i |\n", stored);
+    if (choice && !long_numbers_active()) tuvex_log("%7i |\n", stored);
     else tuvex_log("\n");
 }
 
@@ -1357,7 +1305,7 @@ void result_rows(const Shape &a) {
         RAT *moved = RATallo(nullptr, 0, n);
         for (int i = ineq - 1; i >= 0; i--) {
             RAT *src = tuvex_list[i]->row, *to = moved + static_cast<ptrdiff_t>(i + 1) * K;
-            for (int s = 0; s < a.stride; s++) copy_slot(&to[s], &src[s]);
+            move_slots(to, src, a.stride);
             tuvex_list[i]->row = to;
         }
         ar3 = RATallo(ar3, nel_ar3, 0);
@@ -1372,7 +1320,7 @@ void result_rows(const Shape &a) {
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
-        if (mp_state == 1) L_RAT_row_integral(out, K);
+        make_long_row_integral(out, K);
         RAT_row_prim(out, out, &out[K - 1], K);
     }
 }
@@ -1415,8 +1363,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     // In long arithmetic a column to eliminate only decides signs and the
     // weights of a combination, which a positive multiple leaves alone: made
     // integral, its inner products need no common denominators.
-    if (mp_state == 1)
-        for (int t = 0; t < T; t++) L_RAT_row_integral(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+    for (int t = 0; t < T; t++) make_long_row_integral(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
     a.nbw = start_working_rows(a);
 
     std::unique_ptr<Workers> team;  // made at the first step that uses it
@@ -1427,7 +1374,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         const int t = T - itr;
         elimination_progress(t + 1, T, ineq);
         long long pairs = 0;
-        bool chose = choice && nonneg && mp_state != 1 &&
+        bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
         column_values(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
         RAT *wp = ineq > 0 ? tuvex_list[ineq - 1]->row + a.stride : ar3 + a.K;

@@ -68,7 +68,7 @@ std::string iteration_text(int nr, int maxbits, long long nonzeros, long long sl
     char text[128];
     double ratio = slots > 0 ? static_cast<double>(nonzeros) / static_cast<double>(slots) : 0.0;
     std::snprintf(text, sizeof text, "|%6i |%11i |%9i |%5i |%4c |%7.2f |%8i |%10.2f |\n", itr, itr, nr - itr + 1,
-                  maxbits, mp_state == 1 ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
+                  maxbits, long_numbers_active() ? 'y' : 'n', ratio, static_cast<int>(total_size / 1000),
                   static_cast<double>(total_time()));
     return text;
 }
@@ -322,7 +322,7 @@ void gauss(int flag, int rowl, int eqlen, int nvar, int neq, int *nrows, int *eq
     std::strcpy(hest2, "      ");
     std::strcpy(hest3, "      ");
     print_table_header();
-    if (neq > 0 && mp_state != 1 && gauss_touched_rows(flag, rowl, eqlen, nvar, neq, nrows, equa_out, idx)) return;
+    if (neq > 0 && !long_numbers_active() && gauss_touched_rows(flag, rowl, eqlen, nvar, neq, nrows, equa_out, idx)) return;
     gauss_all_rows(flag, rowl, eqlen, nvar, neq, nrows, equa_out, idx);
 }
 

@@ -66,7 +66,7 @@ void red_test(const int *idx, RAT *pts, int *width) {
     // show at once; the exact test decides the others. Where an overflow
     // ends the call (no automatic precision) every pair takes the exact
     // test, so that an overflow in it ends the call as it always did.
-    const bool quick = mp_state != -1;
+    const bool quick = long_numbers_allowed();
     Approx point_values, row_values;
     if (quick) point_values.assign(pts, points, w, n);
     ar5 = RATallo(ar5, nel_ar5, 0);
