@@ -461,6 +461,12 @@ int rat_bits(const RAT &x) {
     return static_cast<int>(a > b ? a : b);
 }
 
+double rat_to_double(const RAT &x) {
+    if (x.num == 0) return 0.0;
+    if (mp_state != 1) return static_cast<double>(x.num) / x.den;
+    return mpq_get_d(long_value(x));
+}
+
 int rat_compare(const RAT &a, const RAT &b) {
     if (mp_state != 1) {
         int64_t l = static_cast<int64_t>(a.num) * b.den, r = static_cast<int64_t>(b.num) * a.den;

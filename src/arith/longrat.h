@@ -94,5 +94,8 @@ RAT rat_as_int(const RAT &x);
 int rat_bits(const RAT &x);
 // Sign of a - b, in the active precision.
 int rat_compare(const RAT &a, const RAT &b);
+// x as a double, in the active precision: within one unit in the last place
+// (relative error below 2^-52) while it lies in the range of doubles.
+double rat_to_double(const RAT &x);
 
 }  // namespace tuvex

@@ -61,6 +61,11 @@ void reset_constants();
 void I_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+// The same three operations without a switch of precision: false, with out
+// untouched, exactly where the functions above would overflow.
+bool I_RAT_add_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_assign(RAT *dst, const RAT *src);
 void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 

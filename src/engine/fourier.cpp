@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,6 @@
 
 namespace tuvex {
 
-int totalineq = 0;
 long long team_min_pairs = 1 << 15;
 
 namespace {
@@ -231,13 +231,20 @@ struct SignTable {
     std::vector<char> taken;
     std::vector<int> spare;
     std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
-    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
-    // slots), kept while the rows are few enough; a surviving row's set
-    // only gains the sign element of a column it was positive in.
-    std::vector<int> unions;
-    bool unions_kept = false;
+    // |S_a u S_b| of the index sets of the rows in slots a and b, as
+    // part(a, b) + gain[a] + gain[b] + base (slots x slots parts), kept while
+    // the rows are few enough. A surviving row's set only gains the sign
+    // element of a column it was positive in, so a union gains 1 unless
+    // neither row was positive there; of two ways to record that the cheaper
+    // is taken: the positive rows' gains grow and the parts of pairs of two
+    // positive rows drop by 1, or the base grows and the parts of pairs of
+    // two other rows drop by 1.
+    std::vector<int> parts, gain;
+    int base = 0;
+    bool parts_kept = false;
     bool marked = false;  // the iteration described added its sign element to its positive rows
     int carried = 0;      // rows carried from the iteration before: the first ones in the list
+    std::vector<int> gained, kept_out, offset;  // scratch of list_pairs
     std::vector<int> terms;             // scratch of row_signs
     std::vector<double> multipliers;
 
@@ -247,13 +254,13 @@ struct SignTable {
     void reserve(int n, int from) {
         if (n <= slots) return;
         int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
-        unions_kept = unions_kept && grown <= max_union_slots;
-        if (unions_kept) {
+        parts_kept = parts_kept && grown <= max_part_slots;
+        if (parts_kept) {
             std::vector<int> larger(static_cast<size_t>(grown) * grown);
             for (int a = 0; a < slots; a++)
-                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                std::copy_n(parts.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
                             larger.begin() + static_cast<ptrdiff_t>(a) * grown);
-            unions.swap(larger);
+            parts.swap(larger);
         }
         std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
         for (int c = from; c < columns; c++)
@@ -261,6 +268,7 @@ struct SignTable {
                 std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
         bits.swap(wider);
         negatives.resize(static_cast<size_t>(grown));
+        gain.resize(static_cast<size_t>(grown));
         for (int s = slots; s < grown; s++) spare.push_back(s);
         slots = grown;
         words = w;
@@ -274,9 +282,9 @@ struct SignTable {
     }
     bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
     bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
-    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
+    int &part(int a, int b) { return parts[static_cast<size_t>(a) * slots + b]; }
     // Most slots whose unions are kept (64 MB).
-    static constexpr int max_union_slots = 4096;
+    static constexpr int max_part_slots = 4096;
 };
 
 // Packs the index sets of list rows lo .. hi-1.
@@ -848,16 +856,36 @@ TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
     std::vector<int> &slot = pair_slots;
     slot.resize(static_cast<size_t>(cs.ineq));
     for (int r = 0; r < cs.ineq; r++) slot[r] = cs.tuvex_list[r]->count;
-    if (st.unions_kept) {
-        if (st.marked)
-            for (int i = 0; i < old; i++)
-                for (int j = 0; j < i; j++)
-                    if (st.is_positive(t - 1, slot[i]) || st.is_positive(t - 1, slot[j]))
-                        st.united(slot[j], slot[i]) = ++st.united(slot[i], slot[j]);
-        for (int i = old; i < cs.ineq; i++)
-            for (int j = 0; j < i; j++)
-                st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
-                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
+    if (st.parts_kept) {
+        if (st.marked) {
+            // The carried rows positive in column t - 1 gained its sign element.
+            std::vector<int> &in = st.gained, &out = st.kept_out;
+            in.clear();
+            out.clear();
+            for (int i = 0; i < old; i++) (st.is_positive(t - 1, slot[i]) ? in : out).push_back(slot[i]);
+            const std::vector<int> &lose = in.size() <= out.size() ? in : out;
+            if (&lose == &in)
+                for (int a : in) st.gain[static_cast<size_t>(a)]++;
+            else
+                st.base++;
+            for (int a : lose)
+                for (int b : lose) st.part(a, b)--;
+        }
+        for (int i = old; i < cs.ineq; i++) {
+            const int a = slot[i];
+            for (int j = 0; j < i; j++) {
+                const int b = slot[j];
+                st.part(b, a) = st.part(a, b) = unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX) -
+                                                st.gain[static_cast<size_t>(a)] - st.gain[static_cast<size_t>(b)] -
+                                                st.base;
+            }
+        }
+    }
+    // Per list row: its gain, with the base on one side of each pair.
+    std::vector<int> &offset = st.offset;
+    if (st.parts_kept) {
+        offset.resize(static_cast<size_t>(cs.ineq));
+        for (int i = 0; i < cs.ineq; i++) offset[static_cast<size_t>(i)] = st.gain[static_cast<size_t>(slot[i])] + st.base;
     }
     adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
     auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
@@ -865,8 +893,10 @@ TUVEX_HOT long long list_pairs(Engine_state &cs, int t, int limit) {
     for (int i = 0; i < cs.ineq; i++) {
         const uint64_t *si = all_sets.row(i);
         for (int j = i + 1; j < cs.ineq; j++) {
-            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
-            if (size > limit) continue;
+            int united = st.parts_kept ? st.part(slot[i], slot[j]) + offset[static_cast<size_t>(i)] +
+                                              st.gain[static_cast<size_t>(slot[j])]
+                                        : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
+            if (united > limit) continue;
             link(slot[i], slot[j]);
             link(slot[j], slot[i]);
             used++;
@@ -960,10 +990,10 @@ void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
         for (int k = 0; k < n; k++) {
             double term = col[terms[k]] * yd[k];
             sum += term;
-            magnitude += term < 0 ? -term : term;
+            magnitude += std::fabs(term);
         }
         int v;
-        if ((sum < 0 ? -sum : sum) > magnitude * slack) {
+        if (std::fabs(sum) > magnitude * slack) {
             v = sum > 0 ? 1 : -1;
         } else {
             inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0], terms);
@@ -992,8 +1022,10 @@ bool assign_slots(Engine_state &cs, int t, int T, int R, int fresh) {
         st.slots = st.words = 0;
         st.bits.clear();
         st.spare.clear();
-        st.unions.clear();
-        st.unions_kept = true;
+        st.parts.clear();
+        st.gain.clear();
+        st.base = 0;
+        st.parts_kept = true;
         fresh = cs.ineq;
         st.column_values.resize(static_cast<size_t>(T) * R);
         for (size_t i = 0; i < st.column_values.size(); i++)
@@ -1257,6 +1289,15 @@ void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a) {
     }
 }
 
+// With option c every pair becomes a new row. When their rows cannot fit
+// ar3 (a count of slots in the int range), growing it for them fails: the
+// call ends before the pairs are formed, whose list elements would fill the
+// memory first.
+void check_room_for_all_pairs(Engine_state &cs, const Signs &g, const RAT *wp, const Shape &a) {
+    const long long rows = static_cast<long long>(g.np) * g.nm;
+    if (rows > 0 && (wp - cs.ar3) + rows * a.stride + 1 > INT_MAX) msg("allocation of new space failed", "", 0);
+}
+
 // Compaction to the start of the row area, list order becoming storage
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, made primitive.
@@ -1396,7 +1437,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
     std::unique_ptr<Workers> team;  // made at the first step that uses it
     int k = 1, most = 0, stored = 0, last_fresh = R;
-    totalineq = 0;
+    cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
         check_interrupt();
         const int t = T - cs.itr;
@@ -1421,6 +1462,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
             if (!team) team.reset(new Workers(elimination_threads));
             helpers = team.get();
         }
+        if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         make_new_rows(cs, fresh, wp, a);
         compact(cs, g, fresh, a);
@@ -1428,14 +1470,14 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         log_statistics(cs, R, choice, stored);
         if (cs.ineq > most) most = cs.ineq;
-        totalineq += cs.ineq;
+        cs.totalineq += cs.ineq;
     }
     end_progress();
     tuvex_log("\n");
 
     result_rows(cs, a);
     drop_trivial_rows(cs, a.K);
-    tuvex_log("sum of inequalities over all iterations : %6i\n", totalineq);
+    tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);
     attach_equations(cs);
 }

@@ -14,10 +14,21 @@
 
 namespace tuvex {
 
+namespace {
+
+// Takes `more` list bytes, or ends the call with `message` beyond the limit.
+void charge_list(Engine_state &cs, size_t more, const char *message) {
+    if (!within_memory_limit(cs.list_bytes + more)) msg(message, "", 0);
+    cs.list_bytes += more;
+}
+
+}  // namespace
+
 void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
     if (i >= cs.maxlist) {
         int grown = cs.maxlist + 5000;
         while (grown <= i) grown += 5000;
+        charge_list(cs, sizeof(list_el *) * static_cast<size_t>(grown - cs.maxlist), "reallocation of space failed");
         auto **q = static_cast<list_el **>(std::realloc(cs.tuvex_list, sizeof(list_el *) * grown));
         if (q == nullptr) msg("reallocation of space failed", "", 0);
         for (int j = cs.maxlist; j < grown; j++) q[j] = nullptr;
@@ -26,12 +37,14 @@ void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
     }
     list_el *el = cs.tuvex_list[i];
     if (el == nullptr) {
+        charge_list(cs, sizeof(list_el), "allocation of new space failed");
         el = static_cast<list_el *>(std::calloc(1, sizeof(list_el)));
         if (el == nullptr) msg("allocation of new space failed", "", 0);
         cs.tuvex_list[i] = el;
     }
     if (mark_out == nullptr) return;
     if (el->nmark < nwords) {
+        charge_list(cs, sizeof(uint32_t) * static_cast<size_t>(nwords - el->nmark), "allocation of new space failed");
         auto *m = static_cast<uint32_t *>(std::realloc(el->mark, sizeof(uint32_t) * nwords));
         if (m == nullptr) msg("allocation of new space failed", "", 0);
         std::memset(m + el->nmark, 0, sizeof(uint32_t) * (nwords - el->nmark));
@@ -94,6 +107,7 @@ void release_list(Engine_state &cs) {
     std::free(cs.tuvex_list);
     cs.tuvex_list = nullptr;
     cs.maxlist = 0;
+    cs.list_bytes = 0;
 }
 
 }  // namespace tuvex

@@ -39,6 +39,12 @@ struct Engine_state : Work_arrays {
     list_el **tuvex_list = nullptr;
     int maxlist = 0;
     int blocks = 0;  // mark words per element in the current computation
+    // Bytes of the row list: its pointer array, elements and mark words. They
+    // count against the memory limit beside the blocks of the call, so that a
+    // list growing towards the machine's memory ends the call with the
+    // allocator's message instead of getting the process killed; they stay
+    // out of total_size, the memory column of the statistics.
+    size_t list_bytes = 0;
 
     int itr = 0;  // iteration counter of the running elimination
     char hest1[16] = "", hest2[16] = "", hest3[16] = "";  // variable parts of the table header
