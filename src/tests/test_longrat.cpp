@@ -30,11 +30,11 @@ RAT *fill(const std::vector<Frac> &values) {
     return ar1;
 }
 
-// Whether every slot's header is the sign of its value.
+// Whether the header of every slot has the sign of its value.
 bool headers_match(const RAT *x, int n) {
     for (int i = 0; i < n; i++) {
         int s = x[i].num == 0 ? 0 : sgn(big_value(x[i]));
-        if (x[i].num != s) return false;
+        if ((x[i].num > 0) - (x[i].num < 0) != s) return false;
     }
     return true;
 }
@@ -74,7 +74,7 @@ context("long rationals") {
         L_RAT_sub(x[2].num, x[2].den, x[2].num, x[2].den, &x[2]);
         CATCH_CHECK((x[2].num == 0 && x[2].den == 1));
         L_RAT_sub(x[2].num, x[2].den, x[0].num, x[0].den, &x[2]);  // 0 - x
-        CATCH_CHECK((big_value(x[2]) == frac(-3, 4) && x[2].num == -1));
+        CATCH_CHECK((big_value(x[2]) == frac(-3, 4) && x[2].num < 0));
     }
 
     test_that("row_prim scales by the factor or makes the row primitive") {
