@@ -101,7 +101,7 @@ tuvex_run <- function(options, sources, call) {
   set_progress(progress_wanted())
   set_threads(threads_wanted(call))
   on.exit({
-    set_progress(FALSE)
+    set_progress(NA_real_)
     set_threads(1L)
     setwd(old)
     unlink(dir, recursive = TRUE)

@@ -34,9 +34,11 @@
     \item{\code{rTuvex.progress}}{\code{TRUE} or \code{FALSE}: whether a
       computation that runs for more than a second shows a status line
       (\dQuote{elimination step k of T, N rows so far}, redrawn at most four
-      times a second) on the console. Unset, it is shown in interactive
-      sessions only, not in scripts, \pkg{knitr} documents or tests. The
-      command-line tool shows it with \option{--progress}.}
+      times a second) on the console; a number of seconds instead of
+      \code{TRUE} shows it once a computation has run for that long. Unset,
+      it is shown in interactive sessions only, not in scripts, \pkg{knitr}
+      documents or tests. The command-line tool shows it with
+      \option{--progress}.}
     \item{\code{rTuvex.threads}}{A whole number: how many threads the
       pair tests of large elimination steps use. Unset, the available cores
       up to 8, and 2 under \command{R CMD check} and in tests. Results and

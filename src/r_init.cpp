@@ -19,7 +19,7 @@ extern "C" SEXP getMaxINT();
 extern "C" SEXP rTuvexInterior(SEXP equations, SEXP inequalities);
 extern "C" SEXP rTuvexIrredundant(SEXP equations, SEXP inequalities);
 extern "C" SEXP rTuvexExtreme(SEXP conv, SEXP cone);
-extern "C" SEXP rTuvexProgress(SEXP on);
+extern "C" SEXP rTuvexProgress(SEXP on, SEXP delay);
 extern "C" SEXP rTuvexThreads(SEXP n);
 extern "C" SEXP run_testthat_tests(SEXP use_xml);
 
@@ -75,7 +75,7 @@ const R_CallMethodDef call_methods[] = {
     {"rTuvexInterior", reinterpret_cast<DL_FUNC>(&rTuvexInterior), 2},
     {"rTuvexIrredundant", reinterpret_cast<DL_FUNC>(&rTuvexIrredundant), 2},
     {"rTuvexExtreme", reinterpret_cast<DL_FUNC>(&rTuvexExtreme), 2},
-    {"rTuvexProgress", reinterpret_cast<DL_FUNC>(&rTuvexProgress), 1},
+    {"rTuvexProgress", reinterpret_cast<DL_FUNC>(&rTuvexProgress), 2},
     {"rTuvexThreads", reinterpret_cast<DL_FUNC>(&rTuvexThreads), 1},
     {"run_testthat_tests", reinterpret_cast<DL_FUNC>(&run_testthat_tests), 1},
     {nullptr, nullptr, 0},

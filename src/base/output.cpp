@@ -37,12 +37,13 @@ struct Progress {
     size_t shown = 0;  // width of the line on the screen, 0 when none is
 } progress;
 
-// Draws the status line when the computation has run for a second and the
+// Draws the status line when the computation has run for the delay and the
 // line is older than a quarter of a second.
 void draw_progress_if_due() {
     if (!progress_wanted || progress.steps == 0) return;
     progress_clock::time_point now = progress_clock::now();
-    if (now - progress.start < std::chrono::seconds(1) || now - progress.drawn < std::chrono::milliseconds(250))
+    if (now - progress.start < std::chrono::duration<double>(progress_delay) ||
+        now - progress.drawn < std::chrono::milliseconds(250))
         return;
     progress.drawn = now;
     char line[96];
@@ -59,6 +60,7 @@ void draw_progress_if_due() {
 }  // namespace
 
 bool progress_wanted = false;
+double progress_delay = 1.0;
 
 void elimination_progress(int step, int steps, int rows) {
     if (step == 1) {

@@ -19,10 +19,12 @@ extern bool (*interrupt_pending)();
 void check_interrupt();
 
 // Progress of long eliminations: a status line on standard error, redrawn
-// at most four times a second once a computation has run for a second.
-// Off unless the host asks for it (an interactive R session, the tool's
-// --progress); it never touches the log or the results.
+// at most four times a second once a computation has run for
+// progress_delay seconds (1 unless the host says otherwise). Off unless the
+// host asks for it (an interactive R session, the tool's --progress); it
+// never touches the log or the results.
 extern bool progress_wanted;
+extern double progress_delay;
 // The elimination loop calls this at the start of step `step` (1-based) of
 // `steps`, with the number of rows it has; step 1 starts the clock.
 void elimination_progress(int step, int steps, int rows);

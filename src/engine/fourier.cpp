@@ -65,6 +65,13 @@ struct InstructionCount {
 };
 #endif
 
+// 64-bit word j of the set held in mark words 1 .. nbw.
+inline uint64_t mark_word(const uint32_t *mark, int j, int nbw) {
+    uint64_t x = mark[1 + 2 * j];
+    if (2 + 2 * j <= nbw) x |= static_cast<uint64_t>(mark[2 + 2 * j]) << 32;
+    return x;
+}
+
 // Index sets of a group of rows, w 64-bit words each, with their cardinalities.
 struct PackedSets {
     int w = 0;
@@ -81,12 +88,17 @@ struct PackedSets {
     void push_marks(const uint32_t *mark, int nbw) {
         int c = 0;
         for (int j = 0; j < w; j++) {
-            uint64_t x = mark[1 + 2 * j];
-            if (2 + 2 * j <= nbw) x |= static_cast<uint64_t>(mark[2 + 2 * j]) << 32;
+            uint64_t x = mark_word(mark, j, nbw);
             bits.push_back(x);
             c += popcount64(x);
         }
         count.push_back(c);
+    }
+    // Appends a set of w words, counting its elements.
+    void push_counted(const uint64_t *u) {
+        int c = 0;
+        for (int j = 0; j < w; j++) c += popcount64(u[j]);
+        push(u, c);
     }
     void push(const uint64_t *u, int c) {
         bits.insert(bits.end(), u, u + w);
@@ -102,13 +114,24 @@ struct PackedSets {
     }
 };
 
-// Writes u (w words, cardinality c) into mark words 0 .. nbw.
+// Writes u (w words, cardinality c) into mark words 0 .. nbw; the words
+// beyond u's become 0 (a reused element may hold an older set there).
 inline void unpack_marks(const uint64_t *u, int w, int c, uint32_t *mark, int nbw) {
     mark[0] = static_cast<uint32_t>(c);
     for (int j = 0; j < w; j++) {
         mark[1 + 2 * j] = static_cast<uint32_t>(u[j]);
         if (2 + 2 * j <= nbw) mark[2 + 2 * j] = static_cast<uint32_t>(u[j] >> 32);
     }
+    if (2 * w < nbw) std::memset(mark + 1 + 2 * w, 0, sizeof(uint32_t) * static_cast<size_t>(nbw - 2 * w));
+}
+
+// 64-bit words that hold every element of the index sets at the start of
+// iteration t: the input rows (below R) and, in non-negative mode, the sign
+// elements of the columns eliminated before (below points - T + t); the
+// words above are 0 in every set, so the pair tests skip them.
+inline int set_words(int R, int T, int t, bool nonneg, int nbw) {
+    const int bound = nonneg ? std::max(R, points - T + t) : R;
+    return std::max(1, std::min((nbw + 1) / 2, (bound + 63) / 64));
 }
 
 // u = a | b; returns |u|, or some count above limit as soon as the partial
@@ -228,6 +251,98 @@ void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
     for (int r = lo; r < hi; r++) sets.push_marks(tuvex_list[r]->mark, nbw);
 }
 
+// The elements that every working row's set holds add one to every union
+// and never decide a subset test, and most elements of a late iteration are
+// such (a constraint that no row is tight on). The pair tests of an
+// iteration therefore run on the sets without them, renumbered densely over
+// the elements that some rows hold and others lack; a new row's set gets
+// the common elements back when it is written to its marks.
+struct Set_reduction {
+    bool active = false;
+    int words = 0;                // 64-bit words of the full sets
+    int common_count = 0;         // |common|
+    std::vector<uint64_t> common;  // the elements of every set, full width
+    std::vector<uint64_t> kept;    // the elements some sets lack, full width
+    std::vector<int> rank;         // per full word: kept elements in the words before
+    std::vector<int> kept_words;   // the full words with kept elements
+    std::vector<int> position;     // reduced element i is full element position[i]
+    std::vector<uint64_t> reduced, full;  // scratch
+
+    // Decides from the sets of list rows 0 .. ineq-1 whether reducing pays
+    // and sets up the renumbering; returns the words of the reduced sets.
+    int start(int set_words, int nbw) {
+        words = set_words;
+        active = false;
+        if (words < 4) return words;  // a pass over all sets would not pay
+        common.assign(static_cast<size_t>(words), ~uint64_t(0));
+        kept.assign(static_cast<size_t>(words), 0);
+        for (int r = 0; r < ineq; r++) {
+            const uint32_t *mark = tuvex_list[r]->mark;
+            for (int j = 0; j < words; j++) {
+                uint64_t x = mark_word(mark, j, nbw);
+                common[static_cast<size_t>(j)] &= x;
+                kept[static_cast<size_t>(j)] |= x;
+            }
+        }
+        common_count = 0;
+        position.clear();
+        rank.resize(static_cast<size_t>(words));
+        kept_words.clear();
+        for (int j = 0; j < words; j++) {
+            uint64_t &k = kept[static_cast<size_t>(j)];
+            k &= ~common[static_cast<size_t>(j)];
+            common_count += popcount64(common[static_cast<size_t>(j)]);
+            rank[static_cast<size_t>(j)] = static_cast<int>(position.size());
+            if (k != 0) kept_words.push_back(j);
+            for (uint64_t b = k; b != 0; b &= b - 1) position.push_back(64 * j + __builtin_ctzll(b));
+        }
+        const int reduced_words = std::max(1, static_cast<int>(position.size() + 63) / 64);
+        // Renumbering takes a step per element of each set: it pays when the
+        // pair tests get at most half the words.
+        active = 2 * reduced_words <= words;
+        if (!active) return words;
+        reduced.resize(static_cast<size_t>(reduced_words));
+        full.resize(static_cast<size_t>(words));
+        return reduced_words;
+    }
+    // Packs the sets of list rows lo .. hi-1 into sets (of the width start returned).
+    void pack_rows(PackedSets &sets, int lo, int hi, int width, int nbw) {
+        if (!active) return pack(sets, lo, hi, width, nbw);
+        sets.clear(width);
+        for (int r = lo; r < hi; r++) {
+            const uint32_t *mark = tuvex_list[r]->mark;
+            std::fill(reduced.begin(), reduced.end(), 0);
+            for (int j : kept_words) {
+                const uint64_t k = kept[static_cast<size_t>(j)], x = mark_word(mark, j, nbw) & k;
+                const int r = rank[static_cast<size_t>(j)];
+                if (k == ~uint64_t(0)) {  // the whole word, at bit r
+                    reduced[static_cast<size_t>(r / 64)] |= x << (r % 64);
+                    if (r % 64 != 0) reduced[static_cast<size_t>(r / 64) + 1] |= x >> (64 - r % 64);
+                    continue;
+                }
+                int at = r;
+                for (uint64_t b = k; b != 0; b &= b - 1, at++)
+                    reduced[static_cast<size_t>(at / 64)] |= ((x >> __builtin_ctzll(b)) & 1) << (at % 64);
+            }
+            sets.push_counted(reduced.data());
+        }
+    }
+    // The Chernikov bound on the reduced sets.
+    int limit(int k) const { return active ? k - common_count : k; }
+    // Writes the full set of reduced set u (cardinality c) into mark words 0 .. nbw.
+    void write_marks(const uint64_t *u, int width, int c, uint32_t *mark, int nbw) {
+        if (!active) return unpack_marks(u, width, c, mark, nbw);
+        std::copy(common.begin(), common.end(), full.begin());
+        for (int j = 0; j < width; j++)
+            for (uint64_t b = u[j]; b != 0; b &= b - 1) {
+                const int at = position[static_cast<size_t>(64 * j + __builtin_ctzll(b))];
+                full[static_cast<size_t>(at / 64)] |= uint64_t(1) << (at % 64);
+            }
+        unpack_marks(full.data(), words, c + common_count, mark, nbw);
+    }
+};
+Set_reduction reduction;
+
 // New row e of the `fresh` new rows (list elements ineq + e) is superseded:
 // the last new row takes its place, the scratch element moves down, e's
 // element becomes the spare after it.
@@ -244,7 +359,7 @@ void supersede(int e, int fresh) {
 // becomes the scratch element.
 void accept(const uint64_t *u, int cnt, int p, int n, int fresh, int nbw) {
     list_el *accepted = tuvex_list[ineq + fresh];
-    unpack_marks(u, new_sets.w, cnt, accepted->mark, nbw);
+    reduction.write_marks(u, new_sets.w, cnt, accepted->mark, nbw);
     new_sets.push(u, cnt);
     accepted->row = tuvex_list[p]->row;
     accepted->aux = tuvex_list[n]->row;
@@ -782,8 +897,7 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
     // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
     // The sets hold input rows (below R) and the sign constraints of the
     // columns eliminated so far (below points - T + t): the words above are 0.
-    const int in_use = std::max(R, points - T + t) / 64 + 1;
-    pack(all_sets, 0, ineq, std::min((nbw + 1) / 2, in_use), nbw);
+    pack(all_sets, 0, ineq, set_words(R, T, t, true, nbw), nbw);
     long long used;
     try {
         used = assign_slots(t, T, R, fresh) ? pair_list(t, k + 1) : -1;
@@ -955,12 +1069,16 @@ void scale_rows(const Signs &g, int R) {
         if (r < g.np || r >= g.np + g.nz) scale_by_value(tuvex_list[r]->row, tuvex_list[r]->mark, R);
 }
 
-// The index sets of the three groups, packed for the pair tests.
-void pack_groups(const Signs &g, int nbw) {
-    const int words = (nbw + 1) / 2;
-    pack(pos_sets, 0, g.np, words, nbw);
-    pack(zero_sets, g.np, g.np + g.nz, words, nbw);
-    pack(neg_sets, g.np + g.nz, ineq, words, nbw);
+// The index sets of the three groups, packed and reduced for the pair
+// tests; returns the Chernikov bound k on the reduced sets.
+int pack_groups(const Signs &g, int k, int words, int nbw) {
+    reduction.active = false;
+    if (g.np == 0 || g.nm == 0) return k;  // no pair to test
+    const int width = reduction.start(words, nbw);
+    reduction.pack_rows(pos_sets, 0, g.np, width, nbw);
+    reduction.pack_rows(zero_sets, g.np, g.np + g.nz, width, nbw);
+    reduction.pack_rows(neg_sets, g.np + g.nz, ineq, width, nbw);
+    return reduction.limit(k);
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on.
@@ -1141,13 +1259,13 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal. Steps with few pairs stay
         // on this thread: a team would not pay.
-        pack_groups(g, a.nbw);
+        const int limit = pack_groups(g, k, set_words(R, T, t, nonneg, a.nbw), a.nbw);
         Workers *helpers = nullptr;
         if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
             if (!team) team.reset(new Workers(elimination_threads));
             helpers = team.get();
         }
-        const int fresh = combine(g.np, g.nz, k, all_pairs, a.nbw, helpers);
+        const int fresh = combine(g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         make_new_rows(fresh, wp, a);
         compact(g, fresh, a);
         last_fresh = fresh;

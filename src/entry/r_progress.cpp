@@ -7,8 +7,9 @@
 
 #include "base/output.h"
 
-extern "C" SEXP rTuvexProgress(SEXP on) {
+extern "C" SEXP rTuvexProgress(SEXP on, SEXP delay) {
     tuvex::end_progress();
     tuvex::progress_wanted = Rf_asLogical(on) == TRUE;
+    tuvex::progress_delay = Rf_asReal(delay);
     return R_NilValue;
 }
