@@ -588,6 +588,10 @@ void L_RAT_assign(RAT *dst, const RAT *src) {
     dst->num = src->num;
 }
 
+void L_RAT_row_move(RAT *src, RAT *dst, int n) {
+    if (src != dst) std::swap_ranges(src, src + n, dst);
+}
+
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
     Value_pools &p = scratch();
     if (factor->num != 0) {

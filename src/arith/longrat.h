@@ -56,6 +56,10 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 // Deep copy.
 void L_RAT_assign(RAT *dst, const RAT *src);
+// Moves n long values from src to dst (the same or non-overlapping rows):
+// each dst slot takes its src slot's value and src its old one, so no value
+// is copied.
+void L_RAT_row_move(RAT *src, RAT *dst, int n);
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
 // *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1]:

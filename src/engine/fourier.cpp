@@ -227,14 +227,15 @@ void add_rows(const RAT *a, const RAT *b, RAT *out, int R) {
     }
 }
 
-// Copies the multipliers of a row to dst (at or before src).
-void move_row(const RAT *src, RAT *dst, int R) {
+// Moves the multipliers of a row to dst (at or before src); in long
+// arithmetic src is left with dst's old values.
+void move_row(RAT *src, RAT *dst, int R) {
     if (src == dst) return;
     if (mp_state != 1) {
         std::memmove(dst + 1, src + 1, sizeof(RAT) * static_cast<size_t>(R));
         return;
     }
-    for (int i = 1; i <= R; i++) RAT_assign(&dst[i], &src[i]);
+    L_RAT_row_move(src + 1, dst + 1, R);
 }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
@@ -1137,7 +1138,8 @@ void compact(const Signs &g, int fresh, const Shape &a) {
     const int survivors = static_cast<int>(placed);
     for (int e = 0; e < fresh; e++) {
         list_el *el = tuvex_list[ineq + e];
-        RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
+        move_row(el->row, dst, R);
+        RAT_row_prim(dst + 1, dst + 1, &RAT_const[0], R);
         el->row = dst;
         dst += a.stride;
         order_buf[placed++] = el;
