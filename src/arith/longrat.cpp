@@ -153,6 +153,17 @@ struct Value_pools {
     mpz_t sum, term, gcd, lcm, dot_sum, weight_p, weight_n;
     mpq_t quotient, factor, dot_quotient;
     bool scratch_ready = false;
+    // The entries of a row combination beyond machine size, before the
+    // division by their gcd, and their positions.
+    std::vector<__mpz_struct> terms;
+    std::vector<int> term_positions;
+    mpz_ptr term_space(int n) {
+        while (terms.size() < static_cast<size_t>(n)) {
+            terms.emplace_back();
+            mpz_init(&terms.back());
+        }
+        return terms.data();
+    }
 };
 
 Value_pools &pools() {
@@ -261,9 +272,10 @@ void add_i128(mpz_ptr z, i128 v) {
     else mpz_add(z, z, w);
 }
 
-// Moves the integer in z (not a pooled value) into out; z keeps out's old
-// limbs.
-void take_integer(RAT *out, mpz_ptr z) {
+// Stores the integer in z (a scratch value) into out. The value is copied
+// rather than swapped in: a scratch value's limbs are sized for the largest
+// result it has held, a slot's for its own.
+void take_integer(RAT *out, mpz_srcptr z) {
     uint64_t m;
     int s = mpz_sgn(z);
     if (s == 0) return make_zero(out);
@@ -271,15 +283,15 @@ void take_integer(RAT *out, mpz_ptr z) {
         drop_value(*out);
         return put_inline(out, m, s < 0);
     }
-    mpz_swap(own_integer(out), z);
-    int b = mpz_bits(integer_entry(*out));
+    mpz_set(own_integer(out), z);
+    int b = mpz_bits(z);
     out->num = s < 0 ? -b : b;
 }
 
-// Moves the canonical rational in q (not a pooled value) into out.
-void take_fraction(RAT *out, mpq_ptr q) {
+// Stores the canonical rational in q (a scratch value) into out.
+void take_fraction(RAT *out, mpq_srcptr q) {
     if (is_one(mpq_denref(q))) return take_integer(out, mpq_numref(q));
-    mpq_swap(own_fraction(out), q);
+    mpq_set(own_fraction(out), q);
     settle_fraction(out);
 }
 
@@ -417,13 +429,14 @@ struct Row_gcd {
     bool is_one() const { return !is_big && small == 1; }
     void add(const RAT &x) {
         if (x.num == 0 || is_one()) return;
-        if (is_inline(x)) {
-            uint64_t m = inline_magnitude(x);
-            if (is_big) small = gcd64(m, mpz_fdiv_ui(big, m)), is_big = false;
-            else small = gcd64(small, m);
-            return;
-        }
-        mpz_srcptr z = integer_entry(x);
+        if (!is_inline(x)) return add(integer_entry(x));
+        uint64_t m = inline_magnitude(x);
+        if (is_big) small = gcd64(m, mpz_fdiv_ui(big, m)), is_big = false;
+        else small = gcd64(small, m);
+    }
+    // A non-zero integer.
+    void add(mpz_srcptr z) {
+        if (is_one()) return;
         if (is_big) {
             if (!mpz_divisible_p(z, big)) mpz_gcd(big, big, z);
             if (mpz_size(big) == 1) small = mpz_getlimbn(big, 0), is_big = false;
@@ -495,6 +508,8 @@ void reset_long_values() {
         mpq_clears(p.quotient, p.factor, p.dot_quotient, nullptr);
         p.scratch_ready = false;
     }
+    for (__mpz_struct &z : p.terms) mpz_clear(&z);
+    p.terms.clear();
 }
 
 void install_gmp_allocators() {
@@ -692,7 +707,9 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
                         mpz_getlimbn(zwn, 0) < INLINE_LIMIT;
         if (small_weights) wp = mpz_getlimbn(zwp, 0), wn = mpz_getlimbn(zwn, 0);
     }
-    mpz_ptr term = pl.term;
+    mpz_ptr term = pl.term, terms = pl.term_space(R);
+    std::vector<int> &beyond = pl.term_positions;  // entries formed in terms
+    beyond.clear();
     Row_gcd g(pl.gcd);
     for (int i = 0; i < R; i++) {
         const RAT &a = p[i], &b = n[i];
@@ -706,9 +723,9 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
             if (b.num != 0) v += static_cast<i128>(static_cast<u128>(wn) * inline_magnitude(b)) * (b.num < 0 ? -1 : 1);
             store_i128(&out[i], v);
         } else {
-            // |vn| * a + vp * b, formed in out's own entry (out overlaps
-            // neither parent).
-            mpz_ptr t = own_integer(&out[i]);
+            // |vn| * a + vp * b, formed in a scratch integer: out takes its
+            // value divided by the gcd, on limbs of the size of that.
+            mpz_ptr t = &terms[i];
             __mpz_struct sa, sb;
             mp_limb_t la, lb;
             if (a.num == 0) mpz_set_ui(t, 0);
@@ -727,12 +744,30 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
                     mpz_addmul(t, integer_view(b, &sb, &lb), zwn);
                 }
             }
-            settle_integer(&out[i]);
+            if (mpz_sgn(t) == 0) {
+                make_zero(&out[i]);
+                continue;
+            }
+            beyond.push_back(i);
+            g.add(t);
+            continue;
         }
         g.add(out[i]);
     }
-    if (g.is_big || g.small > 1)
-        for (int i = 0; i < R; i++) divide_integer(g, out[i], &out[i]);
+    const bool divide = g.is_big || g.small > 1;
+    beyond.push_back(R);  // a sentinel
+    for (int i = 0, next = 0; i < R; i++) {
+        if (i < beyond[static_cast<size_t>(next)]) {
+            if (divide) divide_integer(g, out[i], &out[i]);
+            continue;
+        }
+        next++;
+        mpz_ptr z = own_integer(&out[i]);
+        if (!divide) mpz_set(z, &terms[i]);
+        else if (g.is_big) mpz_divexact(z, &terms[i], g.big);
+        else mpz_divexact_ui(z, &terms[i], g.small);
+        settle_integer(&out[i]);
+    }
 }
 
 bool L_RAT_row_times_lcm(RAT *row, int n) {
