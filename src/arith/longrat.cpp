@@ -60,6 +60,7 @@ inline void put_inline(RAT *x, uint64_t m, bool negative) {
     x->den = static_cast<int32_t>(static_cast<uint32_t>(m));
 }
 
+inline u128 magnitude128(i128 v) { return v < 0 ? 0 - static_cast<u128>(v) : static_cast<u128>(v); }
 inline uint64_t magnitude64(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
 
 inline int bits64(uint64_t m) { return m == 0 ? 0 : 64 - __builtin_clzll(m); }
@@ -146,6 +147,54 @@ struct Pool {
     }
 };
 
+// A sum of signed products of integers, kept as two sums of magnitudes
+// (the positive terms and the negative ones) in limb buffers that persist:
+// mpn arithmetic with no allocation and no sign handling per term.
+struct Product_sum {
+    std::vector<mp_limb_t> sums[2], product;
+    mp_size_t sizes[2] = {0, 0};
+
+    void clear() { sizes[0] = sizes[1] = 0; }
+    // Adds the n limbs (n >= 1, the top one non-zero) at p.
+    void add(const mp_limb_t *p, mp_size_t n, bool negative) {
+        std::vector<mp_limb_t> &sum = sums[negative ? 1 : 0];
+        mp_size_t &size = sizes[negative ? 1 : 0];
+        const mp_size_t m = std::max(size, n);
+        if (sum.size() < static_cast<size_t>(m) + 1) sum.resize(static_cast<size_t>(m) + 1);
+        std::fill(sum.data() + size, sum.data() + m, mp_limb_t(0));
+        const mp_limb_t carry = mpn_add(sum.data(), sum.data(), m, p, n);
+        sum[static_cast<size_t>(m)] = carry;
+        size = m + (carry != 0 ? 1 : 0);
+    }
+    // Adds x * y for magnitudes of xn and yn limbs (both at least 1).
+    void add_product(const mp_limb_t *x, mp_size_t xn, const mp_limb_t *y, mp_size_t yn, bool negative) {
+        if (xn < yn) std::swap(x, y), std::swap(xn, yn);
+        if (product.size() < static_cast<size_t>(xn + yn)) product.resize(static_cast<size_t>(xn + yn));
+        mpn_mul(product.data(), x, xn, y, yn);
+        add(product.data(), xn + yn - (product[static_cast<size_t>(xn + yn - 1)] == 0 ? 1 : 0), negative);
+    }
+    void add(i128 v) {
+        if (v == 0) return;
+        const u128 m = magnitude128(v);
+        const mp_limb_t d[2] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64)};
+        add(d, d[1] != 0 ? 2 : 1, v < 0);
+    }
+    // z = the positive terms minus the negative ones.
+    void result(mpz_ptr z) {
+        int c = sizes[0] != sizes[1] ? (sizes[0] > sizes[1] ? 1 : -1)
+                                     : mpn_cmp(sums[0].data(), sums[1].data(), sizes[0]);
+        if (c == 0) return mpz_set_ui(z, 0);
+        const int hi = c > 0 ? 0 : 1;
+        const mp_size_t bn = sizes[hi], sn = sizes[1 - hi];
+        mp_limb_t *d = mpz_limbs_write(z, bn);
+        if (sn == 0) std::copy_n(sums[hi].data(), bn, d);
+        else mpn_sub(d, sums[hi].data(), bn, sums[1 - hi].data(), sn);
+        mp_size_t n = bn;
+        while (n > 0 && d[n - 1] == 0) n--;
+        mpz_limbs_finish(z, c > 0 ? n : -n);
+    }
+};
+
 struct Value_pools {
     Pool<__mpz_struct> integers;
     Pool<__mpq_struct> fractions;
@@ -157,6 +206,7 @@ struct Value_pools {
     // division by their gcd, and their positions.
     std::vector<__mpz_struct> terms;
     std::vector<int> term_positions;
+    Product_sum products;  // of the inner product
     mpz_ptr term_space(int n) {
         while (terms.size() < static_cast<size_t>(n)) {
             terms.emplace_back();
@@ -258,19 +308,7 @@ void store_u128(RAT *out, u128 m, bool negative) {
     out->num = negative ? -b : b;
 }
 
-inline u128 magnitude128(i128 v) { return v < 0 ? 0 - static_cast<u128>(v) : static_cast<u128>(v); }
 inline void store_i128(RAT *out, i128 v) { store_u128(out, magnitude128(v), v < 0); }
-
-// z += v.
-void add_i128(mpz_ptr z, i128 v) {
-    if (v == 0) return;
-    u128 m = magnitude128(v);
-    mp_limb_t d[2] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64)};
-    __mpz_struct s;
-    mpz_srcptr w = mpz_roinit_n(&s, d, d[1] != 0 ? 2 : 1);
-    if (v < 0) mpz_sub(z, z, w);
-    else mpz_add(z, z, w);
-}
 
 // Stores the integer in z (a scratch value) into out. The value is copied
 // rather than swapped in: a scratch value's limbs are sized for the largest
@@ -799,51 +837,60 @@ void L_RAT_row_integral(RAT *row, int n) {
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch_slot) {
     Value_pools &p = scratch();
+    // The values of the pool are far apart in memory: their entries, then
+    // their limbs, are fetched for all terms before any is used.
     bool integral = true;
     int last = -1;
     for (int k = 0; k < n; k++) {
         const RAT &x = a[pos[k]], &y = b[pos[k]];
         last = k;
         integral = integral && is_integer(x) && is_integer(y);
+        if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
+        if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
     }
     if (integral) {
+        for (int k = 0; k < n; k++) {
+            const RAT &x = a[pos[k]], &y = b[pos[k]];
+            if (is_pooled(x)) __builtin_prefetch(integer_entry(x)->_mp_d);
+            if (is_pooled(y)) __builtin_prefetch(integer_entry(y)->_mp_d);
+        }
         // Products of inline values summed in 128 bits while the sum fits;
-        // the rest, and any overflow, in the scratch integer.
-        mpz_ptr sum = p.dot_sum;
+        // the rest, and any overflow, in limbs.
+        Product_sum &sum = p.products;
+        sum.clear();
         bool big = false;
         i128 acc = 0;
         for (int k = 0; k < n; k++) {
             const RAT &x = a[pos[k]], &y = b[pos[k]];
             if (x.num == 0 || y.num == 0) continue;
+            const bool negative = (x.num < 0) != (y.num < 0);
             if (is_inline(x) && is_inline(y)) {
                 i128 t = static_cast<i128>(static_cast<u128>(inline_magnitude(x)) * inline_magnitude(y));
-                if ((x.num < 0) != (y.num < 0)) t = -t;
+                if (negative) t = -t;
                 i128 next;
                 if (!__builtin_add_overflow(acc, t, &next)) {
                     acc = next;
                     continue;
                 }
-                if (!big) mpz_set_ui(sum, 0), big = true;
-                add_i128(sum, acc);
+                big = true;
+                sum.add(acc);
                 acc = t;
                 continue;
             }
-            if (!big) mpz_set_ui(sum, 0), big = true;
-            if (is_inline(x) || is_inline(y)) {
-                const RAT &small = is_inline(x) ? x : y, &large = is_inline(x) ? y : x;
-                if (small.num < 0) mpz_submul_ui(sum, integer_entry(large), inline_magnitude(small));
-                else mpz_addmul_ui(sum, integer_entry(large), inline_magnitude(small));
-            } else {
-                mpz_addmul(sum, integer_entry(x), integer_entry(y));
-            }
+            big = true;
+            const mp_limb_t mx = is_inline(x) ? inline_magnitude(x) : 0, my = is_inline(y) ? inline_magnitude(y) : 0;
+            mpz_srcptr zx = is_inline(x) ? nullptr : integer_entry(x), zy = is_inline(y) ? nullptr : integer_entry(y);
+            sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
+                            zy ? std::abs(zy->_mp_size) : 1, negative);
         }
         if (last >= 0) {
             const RAT &x = a[pos[last]], &y = b[pos[last]];
             L_RAT_mul(x.num, x.den, y.num, y.den, scratch_slot);
         }
         if (!big) return store_i128(out, acc);
-        add_i128(sum, acc);
-        return take_integer(out, sum);
+        sum.add(acc);
+        sum.result(p.dot_sum);
+        return take_integer(out, p.dot_sum);
     }
     // Sum over the common denominator D: num = sum of p_k * D / d_k, where
     // p_k / d_k is the k-th product (not reduced); one canonicalisation.
