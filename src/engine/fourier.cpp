@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <vector>
@@ -259,7 +260,8 @@ void pack(PackedSets &sets, int lo, int hi, int words, int nbw) {
 // the elements that some rows hold and others lack; a new row's set gets
 // the common elements back when it is written to its marks.
 struct Set_reduction {
-    bool active = false;
+    bool computed = false;        // common and kept describe the iteration's sets
+    bool active = false;          // the pair tests run on the reduced sets
     int words = 0;                // 64-bit words of the full sets
     int common_count = 0;         // |common|
     std::vector<uint64_t> common;  // the elements of every set, full width
@@ -269,21 +271,22 @@ struct Set_reduction {
     std::vector<int> position;     // reduced element i is full element position[i]
     std::vector<uint64_t> reduced, full;  // scratch
 
-    // Decides from the sets of list rows 0 .. ineq-1 whether reducing pays
-    // and sets up the renumbering; returns the words of the reduced sets.
-    int start(int set_words, int nbw) {
-        words = set_words;
-        active = false;
-        if (words < 4) return words;  // a pass over all sets would not pay
+    // Decides from the packed sets of an iteration (full width) whether
+    // reducing pays and sets up the renumbering.
+    void start(std::initializer_list<const PackedSets *> groups) {
+        words = (*groups.begin())->w;
+        active = computed = false;
+        if (words < 2) return;  // a pass over all sets would not pay
+        computed = true;
         common.assign(static_cast<size_t>(words), ~uint64_t(0));
         kept.assign(static_cast<size_t>(words), 0);
-        for (int r = 0; r < ineq; r++) {
-            const uint32_t *mark = tuvex_list[r]->mark;
-            for (int j = 0; j < words; j++) {
-                uint64_t x = mark_word(mark, j, nbw);
-                common[static_cast<size_t>(j)] &= x;
-                kept[static_cast<size_t>(j)] |= x;
-            }
+        for (const PackedSets *g : groups) {
+            const uint64_t *x = g->bits.data(), *end = x + g->bits.size();
+            for (; x != end; x += words)
+                for (int j = 0; j < words; j++) {
+                    common[static_cast<size_t>(j)] &= x[j];
+                    kept[static_cast<size_t>(j)] |= x[j];
+                }
         }
         common_count = 0;
         position.clear();
@@ -301,32 +304,29 @@ struct Set_reduction {
         // Renumbering takes a step per element of each set: it pays when the
         // pair tests get at most half the words.
         active = 2 * reduced_words <= words;
-        if (!active) return words;
         reduced.resize(static_cast<size_t>(reduced_words));
         full.resize(static_cast<size_t>(words));
-        return reduced_words;
     }
-    // Packs the sets of list rows lo .. hi-1 into sets (of the width start returned).
-    void pack_rows(PackedSets &sets, int lo, int hi, int width, int nbw) {
-        if (!active) return pack(sets, lo, hi, width, nbw);
-        sets.clear(width);
-        for (int r = lo; r < hi; r++) {
-            const uint32_t *mark = tuvex_list[r]->mark;
+    // Brings the packed sets to the reduced numbering, in place; Gather::of(x,
+    // k) moves the bits of x under mask k to the low bits, in order.
+    template <class Gather>
+    TUVEX_HOT void reduce(PackedSets &sets) {
+        const int width = static_cast<int>(reduced.size()), n = static_cast<int>(sets.count.size());
+        for (int i = 0; i < n; i++) {
+            const uint64_t *x = sets.row(i);
             std::fill(reduced.begin(), reduced.end(), 0);
             for (int j : kept_words) {
-                const uint64_t k = kept[static_cast<size_t>(j)], x = mark_word(mark, j, nbw) & k;
-                const int r = rank[static_cast<size_t>(j)];
-                if (k == ~uint64_t(0)) {  // the whole word, at bit r
-                    reduced[static_cast<size_t>(r / 64)] |= x << (r % 64);
-                    if (r % 64 != 0) reduced[static_cast<size_t>(r / 64) + 1] |= x >> (64 - r % 64);
-                    continue;
-                }
-                int at = r;
-                for (uint64_t b = k; b != 0; b &= b - 1, at++)
-                    reduced[static_cast<size_t>(at / 64)] |= ((x >> __builtin_ctzll(b)) & 1) << (at % 64);
+                const uint64_t k = kept[static_cast<size_t>(j)], y = Gather::of(x[j], k);
+                const int r = rank[static_cast<size_t>(j)], shift = r % 64;
+                reduced[static_cast<size_t>(r / 64)] |= y << shift;
+                if (shift != 0 && shift + popcount64(k) > 64) reduced[static_cast<size_t>(r / 64) + 1] |= y >> (64 - shift);
             }
-            sets.push_counted(reduced.data());
+            // Row i of the reduced sets lies before row i of the full ones.
+            std::copy(reduced.begin(), reduced.end(), sets.bits.begin() + static_cast<ptrdiff_t>(i) * width);
+            sets.count[static_cast<size_t>(i)] -= common_count;
         }
+        sets.w = width;
+        sets.bits.resize(static_cast<size_t>(n) * width);
     }
     // The Chernikov bound on the reduced sets.
     int limit(int k) const { return active ? k - common_count : k; }
@@ -343,6 +343,129 @@ struct Set_reduction {
     }
 };
 Set_reduction reduction;
+
+// Gathering policies of Set_reduction::reduce.
+struct PortableGather {
+    static TUVEX_HOT uint64_t of(uint64_t x, uint64_t k) {
+        uint64_t y = 0;
+        int at = 0;
+        for (uint64_t b = k; b != 0; b &= b - 1, at++) y |= ((x >> __builtin_ctzll(b)) & 1) << at;
+        return y;
+    }
+};
+#ifdef TUVEX_POPCNT_DISPATCH
+// The instruction pext (BMI2), used only where the processor has it.
+struct InstructionGather {
+    static TUVEX_HOT uint64_t of(uint64_t x, uint64_t k) {
+        uint64_t y;
+        asm("pextq %2, %1, %0" : "=r"(y) : "r"(x), "rm"(k));
+        return y;
+    }
+};
+__attribute__((target("popcnt"))) void reduce_instruction(PackedSets &sets) {
+    reduction.reduce<InstructionGather>(sets);
+}
+bool has_pext() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("bmi2") != 0);
+    return has;
+}
+#endif
+
+void reduce_sets(PackedSets &sets) {
+    if (!reduction.active) return;
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (has_pext()) return reduce_instruction(sets);
+#endif
+    reduction.reduce<PortableGather>(sets);
+}
+
+// Scratch of Tight_index::candidates, one per thread.
+struct Candidate_scratch {
+    std::vector<int> count, touched, out;
+};
+
+// The Chernikov test by counting. Within the universe of an iteration (the
+// elements some sets hold and others lack), a row's tight set is what its
+// index set lacks, and |S_p u S_n| = |universe| - |Z_p n Z_n| plus the common
+// elements. A pair passes the bound only when its tight sets share `needed`
+// elements; when that is at least one, a positive row needs the test only
+// with the negatives that share a tight element with it, found through the
+// negatives of each element. Used when these are far fewer than all pairs
+// (late iterations of a large universe, where tight sets are small).
+struct Tight_index {
+    bool used = false;
+    int needed = 0;
+    std::vector<int> pos_start, pos_items;  // positive p's tight elements
+    std::vector<int> el_start, el_items;    // element e's negatives, ascending
+    std::vector<uint64_t> universe;         // in the numbering of the packed sets
+
+    // For the packed sets of the iteration and the bound limit on them.
+    void build(const PackedSets &pos, const PackedSets &neg, int limit) {
+        used = false;
+        const int w = pos.w, np = static_cast<int>(pos.count.size()), nm = static_cast<int>(neg.count.size());
+        if (!reduction.computed || np == 0 || nm == 0) return;
+        universe.assign(static_cast<size_t>(w), 0);
+        int size = 0;
+        if (reduction.active) {
+            size = static_cast<int>(reduction.position.size());
+            for (int i = 0; i < size; i++) universe[static_cast<size_t>(i / 64)] |= uint64_t(1) << (i % 64);
+        } else {
+            universe = reduction.kept;
+            for (uint64_t x : universe) size += popcount64(x);
+        }
+        needed = size + (reduction.active ? 0 : reduction.common_count) - limit;
+        if (needed <= 0) return;
+        auto tight = [&](const PackedSets &sets, int r, auto f) {
+            const uint64_t *s = sets.row(r);
+            for (int j = 0; j < w; j++)
+                for (uint64_t b = universe[static_cast<size_t>(j)] & ~s[j]; b != 0; b &= b - 1)
+                    f(64 * j + __builtin_ctzll(b));
+        };
+        el_start.assign(static_cast<size_t>(64 * w + 1), 0);
+        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_start[static_cast<size_t>(e) + 1]++; });
+        for (size_t e = 1; e < el_start.size(); e++) el_start[e] += el_start[e - 1];
+        el_items.resize(static_cast<size_t>(el_start.back()));
+        std::vector<int> &next = pos_items;  // fill positions, reused below
+        next.assign(el_start.begin(), el_start.end() - 1);
+        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_items[static_cast<size_t>(next[static_cast<size_t>(e)]++)] = n; });
+        pos_start.assign(1, 0);
+        pos_items.clear();
+        // The counting pays when its steps are well below the words of all pair tests.
+        const double budget = static_cast<double>(np) * nm * w / 4;
+        double steps = 0;
+        for (int p = 0; p < np; p++) {
+            tight(pos, p, [&](int e) {
+                pos_items.push_back(e);
+                steps += el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)];
+            });
+            if (steps > budget) return;
+            pos_start.push_back(static_cast<int>(pos_items.size()));
+        }
+        used = true;
+    }
+    // The negatives n in lo .. hi-1 that share `needed` tight elements with
+    // positive p, ascending, into c.out.
+    void candidates(int p, int lo, int hi, Candidate_scratch &c) const {
+        c.out.clear();
+        if (c.count.size() < static_cast<size_t>(hi)) c.count.resize(static_cast<size_t>(hi), 0);
+        for (int i = pos_start[static_cast<size_t>(p)]; i < pos_start[static_cast<size_t>(p) + 1]; i++) {
+            const int e = pos_items[static_cast<size_t>(i)];
+            const int *it = el_items.data() + el_start[static_cast<size_t>(e)];
+            const int *end = el_items.data() + el_start[static_cast<size_t>(e) + 1];
+            if (lo > 0) it = std::lower_bound(it, end, lo);
+            for (; it != end && *it < hi; ++it)
+                if (c.count[static_cast<size_t>(*it)]++ == 0) c.touched.push_back(*it);
+        }
+        for (int n : c.touched) {
+            if (c.count[static_cast<size_t>(n)] >= needed) c.out.push_back(n);
+            c.count[static_cast<size_t>(n)] = 0;
+        }
+        c.touched.clear();
+        std::sort(c.out.begin(), c.out.end());
+    }
+};
+Tight_index tight_index;
+Candidate_scratch candidate_scratch;
 
 // New row e of the `fresh` new rows (list elements ineq + e) is superseded:
 // the last new row takes its place, the scratch element moves down, e's
@@ -386,10 +509,15 @@ TUVEX_HOT int combine_pairs(int np, int nz, int k, bool all_pairs, int nbw) {
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(ineq, &scratch_marks, blocks);
+    const bool counting = tight_index.used;
     for (int p = 0; p < np; p++) {
         check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
-        for (int n = 0; n < nm; n++) {
+        if (counting) tight_index.candidates(p, 0, nm, candidate_scratch);
+        const int *listed = candidate_scratch.out.data();
+        const int m = counting ? static_cast<int>(candidate_scratch.out.size()) : nm;
+        for (int i = 0; i < m; i++) {
+            const int n = counting ? listed[i] : i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
             if (cnt > limit) continue;
             if (!all_pairs) {
@@ -454,13 +582,19 @@ TUVEX_HOT void test_pairs(long long lo, long long hi, int nm, int nz, int k, int
     const uint64_t *pos = pos_sets.bits.data(), *neg = neg_sets.bits.data(), *zero = zero_sets.bits.data();
     const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
     const uint64_t *fresh_bits = new_sets.bits.data();
+    thread_local Candidate_scratch scratch;
+    const bool counting = tight_index.used;
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
         const int last_n = static_cast<int>(std::min<long long>(nm, first_n + (hi - x)));
         const long long pair0 = x - first_n;
         x += last_n - first_n;
-        for (int n = first_n; n < last_n; n++) {
+        if (counting) tight_index.candidates(p, first_n, last_n, scratch);
+        const int *listed = scratch.out.data();
+        const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
+        for (int i = 0; i < m; i++) {
+            const int n = counting ? listed[i] : first_n + i;
             int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
             if (cnt > k) continue;
             bool rejected = false;
@@ -1071,15 +1205,20 @@ void scale_rows(const Signs &g, int R) {
 }
 
 // The index sets of the three groups, packed and reduced for the pair
-// tests; returns the Chernikov bound k on the reduced sets.
-int pack_groups(const Signs &g, int k, int words, int nbw) {
-    reduction.active = false;
+// tests, and the tight sets when counting pays (never with all_pairs, which
+// tests nothing); returns the Chernikov bound k on the reduced sets.
+int pack_groups(const Signs &g, int k, int words, int nbw, bool all_pairs) {
+    reduction.active = reduction.computed = false;
+    tight_index.used = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
-    const int width = reduction.start(words, nbw);
-    reduction.pack_rows(pos_sets, 0, g.np, width, nbw);
-    reduction.pack_rows(zero_sets, g.np, g.np + g.nz, width, nbw);
-    reduction.pack_rows(neg_sets, g.np + g.nz, ineq, width, nbw);
-    return reduction.limit(k);
+    pack(pos_sets, 0, g.np, words, nbw);
+    pack(zero_sets, g.np, g.np + g.nz, words, nbw);
+    pack(neg_sets, g.np + g.nz, ineq, words, nbw);
+    reduction.start({&pos_sets, &zero_sets, &neg_sets});
+    for (PackedSets *sets : {&pos_sets, &zero_sets, &neg_sets}) reduce_sets(*sets);
+    const int limit = reduction.limit(k);
+    if (!all_pairs) tight_index.build(pos_sets, neg_sets, limit);
+    return limit;
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on.
@@ -1261,7 +1400,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal. Steps with few pairs stay
         // on this thread: a team would not pay.
-        const int limit = pack_groups(g, k, set_words(R, T, t, nonneg, a.nbw), a.nbw);
+        const int limit = pack_groups(g, k, set_words(R, T, t, nonneg, a.nbw), a.nbw, all_pairs);
         Workers *helpers = nullptr;
         if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
             if (!team) team.reset(new Workers(elimination_threads));

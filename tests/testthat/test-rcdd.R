@@ -37,3 +37,24 @@ test_that("rcdd matrices are read as what their representation attribute says, o
   )
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
 })
+
+test_that("large eliminations agree with rcdd, on one thread and on two", {
+  skip_if_not_installed("rcdd")
+  # The vertices of a system with many redundant inequalities, where the pair
+  # tests run on the few elements that decide them, and the facets of points
+  # near a sphere, where the rows share few tight elements and the pairs are
+  # found by counting them.
+  box <- withr::with_seed(7, matrix(sample(-50:50, 200 * 3, TRUE), 200, 3))
+  h <- rcdd::makeH(box, rep(1, 200))
+  sphere <- withr::with_seed(8, {
+    x <- matrix(stats::rnorm(200 * 5), 200, 5)
+    unique(round(30 * x / sqrt(rowSums(x^2))))
+  })
+  cdd_vertices <- poi(rcdd::scdd(rcdd::d2q(h))$output)
+  cdd_facets <- ieq(rcdd::scdd(rcdd::d2q(rcdd::makeV(sphere)))$output)
+  for (threads in 1:2) {
+    withr::local_options(rTuvex.threads = threads)
+    expect_true(vertices(h) == cdd_vertices, label = paste("vertices,", threads, "threads"))
+    expect_true(facets(sphere) == cdd_facets, label = paste("facets,", threads, "threads"))
+  }
+})
