@@ -837,18 +837,21 @@ void L_RAT_row_integral(RAT *row, int n) {
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch_slot) {
     Value_pools &p = scratch();
-    // The values of the pool are far apart in memory: their entries, then
-    // their limbs, are fetched for all terms before any is used.
     bool integral = true;
     int last = -1;
     for (int k = 0; k < n; k++) {
         const RAT &x = a[pos[k]], &y = b[pos[k]];
         last = k;
         integral = integral && is_integer(x) && is_integer(y);
-        if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
-        if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
     }
     if (integral) {
+        // The values of the pool are far apart in memory: their entries, then
+        // their limbs, are fetched for all terms before any is used.
+        for (int k = 0; k < n; k++) {
+            const RAT &x = a[pos[k]], &y = b[pos[k]];
+            if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
+            if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
+        }
         for (int k = 0; k < n; k++) {
             const RAT &x = a[pos[k]], &y = b[pos[k]];
             if (is_pooled(x)) __builtin_prefetch(integer_entry(x)->_mp_d);
