@@ -271,7 +271,7 @@ mpq_ptr own_fraction(RAT *out) {
 }
 
 // The header of a slot whose own integer entry holds its value: zero and
-// values below 2^62 leave the pool.
+// values with an inline form leave the pool.
 void settle_integer(RAT *out) {
     mpz_srcptr z = integer_entry(*out);
     int s = mpz_sgn(z);
