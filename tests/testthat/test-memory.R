@@ -10,6 +10,7 @@ resident_kb <- function() {
 
 test_that("many successive calls keep the memory of the R process flat", {
   skip_if_not(file.exists("/proc/self/status"), "no /proc/self/status")
+  skip_if(nzchar(Sys.getenv("TUVEX_SANITIZED")), "the sanitizer's quarantine of freed blocks is resident")
   local_workdir()
   calls <- mode_workload(rows = 500)
   # Every round ends in a full garbage collection, so that R's own heap does
