@@ -5,14 +5,16 @@
 
 namespace tuvex {
 
+void append_origin(RAT *pts) {
+    RAT *origin = pts + static_cast<ptrdiff_t>(points) * (dim + 1);
+    for (int r = 0; r < dim; r++) RAT_assign(&origin[r], &RAT_const[0]);
+    RAT_assign(&origin[dim], &RAT_const[1]);
+    points++;
+}
+
 int *gentableau(RAT *pts, int from_points, int *width, int **idx_out) {
     const int pw = dim + 1;  // width of a point row
-    if (from_points == 0) {
-        RAT *origin = pts + static_cast<ptrdiff_t>(points) * pw;
-        for (int r = 0; r < dim; r++) RAT_assign(&origin[r], &RAT_const[0]);
-        RAT_assign(&origin[dim], &RAT_const[1]);
-        points++;
-    }
+    if (from_points == 0) append_origin(pts);
     const int p = points;
     *width = pw;
     const int w = checked_count(int64_t(dim) + 1 + p);

@@ -10,4 +10,8 @@ namespace tuvex {
 // origin as one more conv-point.
 int *gentableau(RAT *pts, int from_points, int *width, int **idx_out);
 
+// Appends the origin as a conv-point after the `points` rows of dim + 1
+// slots at pts (which must have room for it) and counts it.
+void append_origin(RAT *pts);
+
 }  // namespace tuvex

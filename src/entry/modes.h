@@ -32,4 +32,16 @@ int read_rows(const char *file);
 // returned variable index array starts at the first result column.
 int *points_to_system(RAT *pts, int from_points, int *width);
 
+// Points that cannot be vertices, dropped before the tableau (the facet
+// mode's conv-points inside the hull of the others; the vertex mode's polar
+// points of redundant inequalities). Removes them from the `points` rows of
+// dim + 1 slots at pts, keeping the order of the others, and logs "what :
+// their number"; returns it. With option v the whole set first goes to ar5,
+// where it waits for the incidence test. With option c every pair is
+// combined and the redundant rows depend on all points, so none is dropped.
+int drop_inner_points(RAT *pts, const char *what);
+// After the elimination: the whole set of `all` points back at pts for the
+// incidence test, with mark words for all of them.
+void restore_points(RAT *pts, int all);
+
 }  // namespace tuvex

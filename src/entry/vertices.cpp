@@ -4,6 +4,7 @@
 #include "engine/incidence.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
+#include "engine/tableau.h"
 #include "entry/modes.h"
 #include "entry/state.h"
 #include "io/reader.h"
@@ -24,12 +25,22 @@ void vertex_mode(const char *file) {
     RAT *rows = ar1 + static_cast<ptrdiff_t>(e0) * (dim + 2);
     points = i0;
     polarformat(rows, &e0, i0, valid);
+    // A redundant inequality's polar point lies in the hull of the others:
+    // the polar's facets, and so the vertices, are those of the rest.
+    const int all = points;
+    const int dropped = drop_interior_points ? drop_inner_points(rows, "inequalities dropped as redundant") : 0;
 
     // The polar points, with the origin appended, as a point set.
     int width;
     int *idx = points_to_system(rows, 0, &width);
     fourier_motzkin(nullptr, ineq - equa, dim + points + 1 - ineq, points + equa - ineq, 0, idx, nullptr);
-    if ((option & OPT_v) != 0) red_test(idx, rows, &width);
+    if ((option & OPT_v) != 0) {
+        if (dropped > 0) {
+            restore_points(rows, all);
+            append_origin(rows);  // after the whole set, as the tableau has it
+        }
+        red_test(idx, rows, &width);
+    }
     // The polar has no facet for a vertex at the valid point itself.
     if (dim - equa <= cone && origin_is_vertex(width, rows)) origin_add(width, rows);
     resubst(valid, e0, idx);

@@ -266,3 +266,51 @@ test_that("round trip: points to facets to vertices gives the non-redundant poin
     expect_equal(point_keys(rat(res[[4]], res[[5]])), point_keys(hull_vertices(p)), label = paste("seed", seed))
   }
 })
+
+test_that("dropping redundant inequalities changes no vertex, ray, incidence or order", {
+  local_workdir()
+  grid <- unname(as.matrix(expand.grid(-1:1, -1:1, -1:1)))
+  grid <- grid[rowSums(abs(grid)) > 0, ]  # v x <= 1 for the 26 points around the origin
+  withr::with_seed(5, {
+    rand <- matrix(sample(-6:6, 3 * 80, replace = TRUE), ncol = 3)
+    rand <- rand[rowSums(abs(rand)) > 0, ]
+    rand4 <- matrix(sample(-3:3, 4 * 60, replace = TRUE), ncol = 4)
+    rand4 <- rand4[rowSums(abs(rand4)) > 0, ]
+  })
+  # instance: A, b, equations (E, f), valid point, inequalities the filter
+  # drops (NA: some)
+  cases <- list(
+    list("grid", grid, rep(1, 26), NULL, NULL, NULL, 18L),          # the cube: 8 facets, 18 redundant
+    list("copies", rbind(diag(3), diag(3), -diag(3)), rep(1, 9), NULL, NULL, NULL, 3L),
+    list("rand", rand, rep(10, nrow(rand)), NULL, NULL, c("1/2", 0, -1), NA),
+    list("rand4", rand4, rep(5, nrow(rand4)), NULL, NULL, NULL, NA),
+    # an equation, and an unbounded polyhedron: x3 >= 0 through the valid point
+    list("plane", rand[, 1:3], rep(10, nrow(rand)), rbind(c(1, 1, 1)), 0, NULL, NA),
+    list("unbounded", rbind(grid[grid[, 3] >= 0, ], c(0, 0, -1)), c(rep(1, sum(grid[, 3] >= 0)), 0),
+         NULL, NULL, NULL, NA)
+  )
+  for (case in cases) {
+    file <- paste0(case[[1]], ".ieq")
+    write_system(file, case[[2]], case[[3]], case[[4]], case[[5]], case[[6]])
+    for (opts in c("-T", "-Tv", "-Tl")) {
+      label <- paste(opts, case[[1]])
+      every <- run_cli("--all-points", opts, file)
+      every_log <- last_call_log()
+      dropped <- run_cli(opts, file)
+      drop_log <- last_call_log()
+      expect_identical(dropped$status, 0L, label = label)
+      expect_identical(dropped$out, every$out, label = label)
+      expect_false(grepl("dropped", every_log, fixed = TRUE), label = label)
+      n <- as.integer(sub(".*inequalities dropped as redundant : ([0-9]+)\n.*", "\\1", drop_log))
+      if (!is.na(case[[7]])) expect_identical(n, case[[7]], label = label)
+      expect_gt(n, 0L, label = label)
+    }
+    # the file interface keeps every inequality and its log lines
+    for (opts in c("-T", "-Tv")) {
+      kept <- tuvex_call(file, sub("T", "Tl", opts))
+      expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = case[[1]])
+      run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
+      expect_identical(run$value, kept, label = paste(opts, case[[1]]))
+    }
+  }
+})
