@@ -35,26 +35,23 @@ write_file <- function(x, file, kind, call) {
   invisible(file)
 }
 
-# The lines of the file of an object; `sections` are further lines (such as
-# an ELIMINATION_ORDER section) placed before the rows. Attribute "rows" says
-# for each line which row of the object it holds (NA for the other lines).
-# Rows are written with one blank between values; lines may be of any length.
+# The lines of the file of an object, from the library's file writer;
+# `sections` are further lines (such as an ELIMINATION_ORDER section) placed
+# before the rows. Attribute "rows" says for each line which row of the
+# object it holds (NA for the other lines). Rows are written with one blank
+# between values; lines may be of any length.
 file_lines <- function(x, sections = NULL) {
   if (inherits(x, "tuvex_poi")) {
-    row_lines <- function(m) apply(m, 1L, paste, collapse = " ")
-    lines <- c(paste("DIM =", poi_dim(x)),
-               if (nrow(x$conv)) c("CONV_SECTION", row_lines(x$conv)),
-               if (nrow(x$cone)) c("CONE_SECTION", row_lines(x$cone)),
-               "END")
+    lines <- .Call("rTuvexFileLines", "poi", poi_dim(x), x$conv, x$cone, NULL, NULL, PACKAGE = "rTuvex")
     rows <- c(NA, if (nrow(x$conv)) c(NA, sprintf("conv-point %d", seq_len(nrow(x$conv)))),
               if (nrow(x$cone)) c(NA, sprintf("cone-point %d", seq_len(nrow(x$cone)))), NA)
     return(structure(lines, rows = rows))
   }
-  body <- system_lines(x, align = FALSE)
-  head <- c(paste("DIM =", ieq_dim(x)), if (!is.null(x$valid)) c("VALID", paste(x$valid, collapse = " ")),
-            sections, "INEQUALITIES_SECTION")
-  rows <- c(rep(NA, length(head)), sprintf("equation %d", seq_len(nrow(x$equations))),
+  lines <- .Call("rTuvexFileLines", "ieq", ieq_dim(x), x$equations, x$inequalities, x$valid,
+                 as.character(sections), PACKAGE = "rTuvex")
+  head <- 2L + if (is.null(x$valid)) 0L else 2L
+  rows <- c(rep(NA, head + length(sections)), sprintf("equation %d", seq_len(nrow(x$equations))),
             sprintf("inequality %d", seq_len(nrow(x$inequalities))), NA)
   if (!is.null(x$valid)) rows[3] <- "valid point"
-  structure(c(head, body, "END"), rows = rows)
+  structure(lines, rows = rows)
 }

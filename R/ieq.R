@@ -130,31 +130,15 @@ parse_file_text <- function(x, arg, call) {
                           call))
 }
 
-# One row (coefficients, then right-hand side) in the system's syntax, with
-# the given names of the variables.
-row_text <- function(row, relation, vars) {
-  n <- length(row) - 1L
-  coef <- row[seq_len(n)]
-  terms <- which(coef != "0")
-  neg <- startsWith(coef[terms], "-")
-  mag <- sub("^-", "", coef[terms])
-  body <- ifelse(mag == "1", vars[terms], paste0(mag, " ", vars[terms]))
-  lhs <- if (!length(terms)) "0" else
-    paste0(ifelse(neg[1], "-", ""), body[1],
-           paste0(ifelse(neg[-1], " - ", " + "), body[-1], collapse = ""))
-  list(lhs = lhs, rhs = paste(relation, row[n + 1L]))
-}
-
-# The rows of a system in its syntax, equations first; with `align` the left
-# sides are padded so that the relations line up. Files name the variables
-# x1, x2, ...
-system_lines <- function(x, align = TRUE, vars = paste0("x", seq_len(ieq_dim(x)))) {
-  parts <- c(apply(x$equations, 1L, row_text, relation = "==", vars = vars),
-             apply(x$inequalities, 1L, row_text, relation = "<=", vars = vars))
-  if (!length(parts)) return(character())
-  lhs <- vapply(parts, `[[`, "", "lhs")
-  if (align) lhs <- formatC(lhs, width = -max(nchar(lhs)))
-  paste(lhs, vapply(parts, `[[`, "", "rhs"))
+# The rows of a system as printed, equations first, with the given names of
+# the variables; the left sides (from the library's file writer) are padded
+# so that the relations line up.
+system_lines <- function(x, vars = paste0("x", seq_len(ieq_dim(x)))) {
+  rows <- rbind(x$equations, x$inequalities)
+  if (!nrow(rows)) return(character())
+  lhs <- .Call("rTuvexLeftSides", rows, as.character(vars), PACKAGE = "rTuvex")
+  relation <- rep(c("==", "<="), c(nrow(x$equations), nrow(x$inequalities)))
+  paste(formatC(lhs, width = -max(nchar(lhs))), relation, rows[, ncol(rows)])
 }
 
 format.tuvex_ieq <- function(x, ...) {

@@ -13,6 +13,7 @@
 #include "base/output.h"
 #include "engine/workers.h"
 #include "entry/state.h"
+#include "io/serialize.h"
 #include "rlists/value.h"
 
 using tuvex::Value;
@@ -69,94 +70,58 @@ const char help_text[] =
     "\n"
     "Examples: tuvex -T cube.poi   tuvex -Tv cube.ieq   tuvex -P sys.ieq pts.poi\n";
 
-// Appends "p" or "p/q" for element k of a numerator/denominator pair.
-void append_rational(std::string &out, const Value &num, const Value &den, size_t k, bool magnitude = false) {
-    num.append_cell(out, k, magnitude);
-    if (den.cell_is(k, 1)) return;
-    out += '/';
-    den.append_cell(out, k);
-}
-
-// Appends row i of a point matrix as blank-separated rationals.
-void append_point_row(std::string &out, const Value &num, const Value &den, int i) {
-    for (int j = 0; j < num.ncol; j++) {
-        if (j) out += ' ';
-        append_rational(out, num, den, static_cast<size_t>(j) * num.nrow + i);
+// A numerator/denominator pair of result matrices, as the file writer reads it.
+class Value_cells : public tuvex::Rational_cells {
+  public:
+    Value_cells(const Value &num, const Value &den) : num_(num), den_(den) {}
+    int rows() const override { return num_.nrow; }
+    int cols() const override { return num_.ncol; }
+    void append(std::string &out, int i, int j) const override {
+        size_t k = static_cast<size_t>(j) * num_.nrow + i;
+        num_.append_cell(out, k);
+        if (den_.cell_is(k, 1)) return;
+        out += '/';
+        den_.append_cell(out, k);
     }
-}
 
-// Appends row i of a system as "a1 x1 + a2 x2 ... rel b" (the last column is b).
-void append_system_row(std::string &out, const Value &num, const Value &den, int i, const char *rel) {
-    bool first = true;
-    for (int j = 0; j + 1 < num.ncol; j++) {
-        size_t k = static_cast<size_t>(j) * num.nrow + i;
-        if (num.cell_is(k, 0)) continue;
-        bool negative = num.cell_sign(k) < 0;
-        if (first) {
-            if (negative) out += '-';
-        } else {
-            out += negative ? " - " : " + ";
-        }
-        first = false;
-        if (!((num.cell_is(k, 1) || num.cell_is(k, -1)) && den.cell_is(k, 1))) {
-            append_rational(out, num, den, k, true);
-            out += ' ';
-        }
-        out += 'x';
-        out += std::to_string(j + 1);
-    }
-    if (first) out += '0';
-    out += ' ';
-    out += rel;
-    out += ' ';
-    append_rational(out, num, den, static_cast<size_t>(num.ncol - 1) * num.nrow + i);
-}
+  private:
+    const Value &num_, &den_;
+};
 
-// Appends the trailing comment naming the true entries of row i of a logical matrix.
-void append_incidence(std::string &out, const Value &lgl, int i, const char *what) {
-    if (lgl.is_null() || lgl.ncol == 0) return;
-    out += "  # ";
-    out += what;
+// The comment naming the true entries of row i of a logical matrix, "" when
+// the matrix has no columns.
+std::string incidence_note(const Value &lgl, int i, const char *what) {
+    if (lgl.is_null() || lgl.ncol == 0) return "";
+    std::string note = what;
     bool none = true;
     for (int j = 0; j < lgl.ncol; j++) {
         if (!lgl.ints[static_cast<size_t>(j) * lgl.nrow + i]) continue;
-        out += ' ';
-        out += std::to_string(j + 1);
+        note += ' ';
+        note += std::to_string(j + 1);
         none = false;
     }
-    if (none) out += " none";
+    if (none) note += " none";
+    return note;
 }
 
-// Writes a finished line and empties the buffer.
-void put_line(std::string &line) {
-    line += '\n';
+// Writes a line and its line end to standard output.
+void put_line(const std::string &line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
-    line.clear();
+    std::fputc('\n', stdout);
 }
 
 void print_ieq(const Value &list, const char *comment) {
-    const Value &eq = list.items[3];
-    int n = eq.ncol - 1;
-    std::printf("DIM = %d\n", n);
-    if (comment != nullptr) std::printf("COMMENT %s\n", comment);
-    std::string line;
-    if (!list.items[1].is_null()) {
-        std::printf("VALID\n");
-        append_point_row(line, list.items[1], list.items[2], 0);
-        put_line(line);
-    }
-    std::printf("INEQUALITIES_SECTION\n");
-    for (int i = 0; i < eq.nrow; i++) {
-        append_system_row(line, eq, list.items[4], i, "==");
-        put_line(line);
-    }
-    const Value &ie = list.items[5];
-    for (int i = 0; i < ie.nrow; i++) {
-        append_system_row(line, ie, list.items[6], i, "<=");
-        append_incidence(line, list.items[7], i, "points");
-        put_line(line);
-    }
-    std::printf("END\n");
+    const Value &eq = list.items[3], &ie = list.items[5];
+    tuvex::Ieq_text file;
+    file.dim = eq.ncol - 1;
+    Value_cells valid(list.items[1], list.items[2]), equations(eq, list.items[4]), inequalities(ie, list.items[6]);
+    if (!list.items[1].is_null()) file.valid = &valid;
+    if (comment != nullptr) file.head.push_back(std::string("COMMENT ") + comment);
+    file.equations = &equations;
+    file.inequalities = &inequalities;
+    for (int i = 0; i < ie.nrow && !list.items[7].is_null(); i++)
+        file.inequality_notes.push_back(incidence_note(list.items[7], i, "points"));
+    tuvex::write_ieq_text(file, put_line);
 }
 
 int point_columns(const Value &list) {
@@ -166,26 +131,23 @@ int point_columns(const Value &list) {
 }
 
 void print_poi(const Value &list, int n) {
-    std::printf("DIM = %d\n", n);
-    const Value &inc = list.items[5];
+    tuvex::Poi_text file;
+    file.dim = n;
+    file.cone_first = true;
+    Value_cells cone(list.items[1], list.items[2]), conv(list.items[3], list.items[4]);
+    if (!list.items[1].is_null()) file.cone = &cone;
+    if (!list.items[3].is_null()) file.conv = &conv;
     // The incidence has a row per ray and vertex; the lines, which lead the
     // cone-points as pairs of opposite directions, have none.
-    int rows = 0;
-    for (int k : {1, 3}) rows += list.items[k].is_null() ? 0 : list.items[k].nrow;
-    int row = inc.is_null() ? 0 : inc.nrow - rows;  // incidence row of the next printed point
-    const char *sections[] = {"CONE_SECTION", "CONV_SECTION"};
-    for (int part = 0; part < 2; part++) {
-        const Value &num = list.items[1 + 2 * part], &den = list.items[2 + 2 * part];
-        if (num.is_null()) continue;
-        std::printf("%s\n", sections[part]);
-        std::string line;
-        for (int i = 0; i < num.nrow; i++, row++) {
-            append_point_row(line, num, den, i);
-            if (row >= 0) append_incidence(line, inc, row, "inequalities");
-            put_line(line);
-        }
+    const Value &inc = list.items[5];
+    if (!inc.is_null()) {
+        int row = inc.nrow - (file.cone != nullptr ? cone.rows() : 0) - (file.conv != nullptr ? conv.rows() : 0);
+        for (int i = 0; file.cone != nullptr && i < cone.rows(); i++, row++)
+            file.cone_notes.push_back(row >= 0 ? incidence_note(inc, row, "inequalities") : "");
+        for (int i = 0; file.conv != nullptr && i < conv.rows(); i++, row++)
+            file.conv_notes.push_back(row >= 0 ? incidence_note(inc, row, "inequalities") : "");
     }
-    std::printf("END\n");
+    tuvex::write_poi_text(file, put_line);
 }
 
 // Point-set list of the validity tools: cone-points, then conv-points.
@@ -199,10 +161,11 @@ void print_point_set(const Value &set) {
         const Value &num = set.items[2 * part];
         if (num.is_null()) continue;
         std::printf("  %s:\n", names[part]);
+        Value_cells points(num, set.items[2 * part + 1]);
         std::string line;
         for (int i = 0; i < num.nrow; i++) {
             line = "    ";
-            append_point_row(line, num, set.items[2 * part + 1], i);
+            tuvex::append_point_row(line, points, i);
             put_line(line);
         }
     }

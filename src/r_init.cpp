@@ -12,6 +12,8 @@
 extern "C" SEXP rTuvexInterface(SEXP file, SEXP options, SEXP file2);
 extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2);
 extern "C" SEXP rTuvexRational(SEXP x);
+extern "C" SEXP rTuvexFileLines(SEXP kind, SEXP dim, SEXP first, SEXP second, SEXP valid, SEXP head);
+extern "C" SEXP rTuvexLeftSides(SEXP rows, SEXP names);
 extern "C" SEXP rConeReduction(SEXP generators, SEXP queries, SEXP labels);
 extern "C" SEXP rConeReductionINT(SEXP generatorNum, SEXP generatorDen, SEXP queryNum, SEXP queryDen,
                                   SEXP labels);
@@ -69,6 +71,8 @@ const R_CallMethodDef call_methods[] = {
     {"rTuvexInterface", reinterpret_cast<DL_FUNC>(&rTuvexInterface), 3},
     {"rTuvexRun", reinterpret_cast<DL_FUNC>(&rTuvexRun), 3},
     {"rTuvexRational", reinterpret_cast<DL_FUNC>(&rTuvexRational), 1},
+    {"rTuvexFileLines", reinterpret_cast<DL_FUNC>(&rTuvexFileLines), 6},
+    {"rTuvexLeftSides", reinterpret_cast<DL_FUNC>(&rTuvexLeftSides), 2},
     {"rConeReduction", reinterpret_cast<DL_FUNC>(&rConeReduction), 3},
     {"rConeReductionINT", reinterpret_cast<DL_FUNC>(&rConeReductionINT), 5},
     {"getMaxINT", reinterpret_cast<DL_FUNC>(&getMaxINT), 0},

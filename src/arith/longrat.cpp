@@ -642,7 +642,8 @@ void L_RAT_assign(RAT *dst, const RAT *src) {
 }
 
 void L_RAT_row_move(RAT *src, RAT *dst, int n) {
-    if (src != dst) std::swap_ranges(src, src + n, dst);
+    if (src == dst) return;
+    for (int i = 0; i < n; i++) std::swap(dst[i], src[i]);  // in this order when the rows overlap
 }
 
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
@@ -992,6 +993,14 @@ int rat_bits(const RAT &x) {
     Long_view v(x);  // beyond the header's range
     size_t n = mpz_sizeinbase(v.num(), 2), d = mpz_sizeinbase(v.den(), 2);
     return static_cast<int>(n > d ? n : d);
+}
+
+double rat_to_double(const RAT &x) {
+    if (x.num == 0) return 0.0;
+    if (mp_state != 1) return static_cast<double>(x.num) / x.den;
+    if (is_inline(x)) return static_cast<double>(inline_value(x));
+    if (is_fraction(x)) return mpq_get_d(fraction_entry(x));
+    return mpz_get_d(integer_entry(x));
 }
 
 int rat_compare(const RAT &a, const RAT &b) {

@@ -56,9 +56,9 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 // Deep copy.
 void L_RAT_assign(RAT *dst, const RAT *src);
-// Moves n long values from src to dst (the same or non-overlapping rows):
-// each dst slot takes its src slot's value and src its old one, so no value
-// is copied.
+// Moves n long values from src to dst (the same rows, rows apart, or dst
+// before src): dst takes src's values and src values of dst, so no value is
+// copied and each stays owned by one slot.
 void L_RAT_row_move(RAT *src, RAT *dst, int n);
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
@@ -118,5 +118,8 @@ RAT rat_as_int(const RAT &x);
 int rat_bits(const RAT &x);
 // Sign of a - b, in the active precision.
 int rat_compare(const RAT &a, const RAT &b);
+// x as a double, in the active precision: within one unit in the last place
+// (relative error below 2^-52) while it lies in the range of doubles.
+double rat_to_double(const RAT &x);
 
 }  // namespace tuvex

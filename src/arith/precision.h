@@ -31,6 +31,13 @@ struct Live_span {
 // long arithmetic; 1: long arithmetic is active.
 extern int mp_state;
 
+// The two questions code outside this module asks of the state: whether
+// long arithmetic is active (the log's 'y'/'n' column, the steps that run in
+// 32 bits only), and whether an overflow may switch to it rather than end
+// the call.
+inline bool long_numbers_active() { return mp_state == 1; }
+inline bool long_numbers_allowed() { return mp_state != -1; }
+
 // Overflow handler of the 32-bit family (flag 1, fn the failing operation and
 // its operands as passed, out its result slot): in state 0 it converts the
 // live set, repoints the table at the long family and leaves the exact result

@@ -47,75 +47,65 @@ void reset_constants() {
 
 namespace {
 
-// gcd of two non-negative 64-bit values; gcd(0, b) = b.
-inline int64_t gcd64(int64_t a, int64_t b) {
-    if (a < b) std::swap(a, b);
-    while (b != 0) {
-        int64_t r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
 inline bool out_of_range(int64_t x) { return x > MAXINT || x < -MAXINT; }
 
 inline int64_t abs64(int32_t x) { return x < 0 ? -static_cast<int64_t>(x) : x; }
 
-// Shared body of addition and subtraction: sign is +1 or -1 for b.
-inline void add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, int sign,
-                    rat_binop self) {
+// Shared body of addition and subtraction: sign is +1 or -1 for b. False
+// (out untouched) when the result or an intermediate leaves 32 bits.
+inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, int sign) {
     int64_t s, d;
     int64_t bn = sign * static_cast<int64_t>(b0);
     if (a1 == b1) {
         s = a0 + bn;
-        if (out_of_range(s)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        if (out_of_range(s)) return false;
         d = a1;
     } else {
-        int64_t g = gcd64(a1, b1);
+        int64_t g = gcd<int64_t>(a1, b1);
         int64_t f = a1 / g;
         int64_t lcm = f * b1;
-        if (out_of_range(lcm)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        if (out_of_range(lcm)) return false;
         int64_t pa = (lcm / a1) * a0;
-        if (out_of_range(pa)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        if (out_of_range(pa)) return false;
         int64_t pb = (lcm / b1) * bn;
-        if (out_of_range(pb)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        if (out_of_range(pb)) return false;
         s = pa + pb;
-        if (out_of_range(s)) return arith_overflow_func(1, self, a0, a1, b0, b1, out);
+        if (out_of_range(s)) return false;
         d = lcm;
     }
     if (s == 0) {
         out->num = 0;
         out->den = 1;
-        return;
+        return true;
     }
-    int64_t g = gcd64(s < 0 ? -s : s, d);
+    int64_t g = gcd<int64_t>(s < 0 ? -s : s, d);
     if (g > 1) {
         s /= g;
         d /= g;
     }
     out->num = static_cast<int32_t>(s);
     out->den = static_cast<int32_t>(d);
+    return true;
 }
 
 }  // namespace
 
-void I_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
-    add_sub(a0, a1, b0, b1, out, 1, I_RAT_add);
+bool I_RAT_add_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    return add_sub(a0, a1, b0, b1, out, 1);
 }
 
-void I_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
-    add_sub(a0, a1, b0, b1, out, -1, I_RAT_sub);
+bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    return add_sub(a0, a1, b0, b1, out, -1);
 }
 
-void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     int64_t an = a0, ad = a1, bn = b0, bd = b1;
-    int64_t g1 = an == 0 ? bd : gcd64(abs64(a0), bd);
+    int64_t g1 = an == 0 ? bd : gcd<int64_t>(abs64(a0), bd);
     if (g1 > 1) {
         an /= g1;
         bd /= g1;
     }
-    int64_t g2 = bn == 0 ? ad : gcd64(abs64(b0), ad);
+    int64_t g2 = bn == 0 ? ad : gcd<int64_t>(abs64(b0), ad);
     if (g2 > 1) {
         bn /= g2;
         ad /= g2;
@@ -123,18 +113,31 @@ void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     int64_t pn = 0;
     if (an != 0) {
         pn = an * bn;
-        if (out_of_range(pn)) return arith_overflow_func(1, I_RAT_mul, a0, a1, b0, b1, out);
+        if (out_of_range(pn)) return false;
     }
     int64_t pd = ad * bd;
-    if (out_of_range(pd)) return arith_overflow_func(1, I_RAT_mul, a0, a1, b0, b1, out);
+    if (out_of_range(pd)) return false;
     out->num = static_cast<int32_t>(pn);
     out->den = static_cast<int32_t>(pd);
+    return true;
+}
+
+void I_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (!I_RAT_add_within(a0, a1, b0, b1, out)) arith_overflow_func(1, I_RAT_add, a0, a1, b0, b1, out);
+}
+
+void I_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (!I_RAT_sub_within(a0, a1, b0, b1, out)) arith_overflow_func(1, I_RAT_sub, a0, a1, b0, b1, out);
+}
+
+void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (!I_RAT_mul_within(a0, a1, b0, b1, out)) arith_overflow_func(1, I_RAT_mul, a0, a1, b0, b1, out);
 }
 
 void I_RAT_assign(RAT *dst, const RAT *src) { *dst = *src; }
 
 int igcd(int a, int b) {
-    return static_cast<int>(gcd64(a < 0 ? -static_cast<int64_t>(a) : a,
+    return static_cast<int>(gcd<int64_t>(a < 0 ? -static_cast<int64_t>(a) : a,
                                   b < 0 ? -static_cast<int64_t>(b) : b));
 }
 

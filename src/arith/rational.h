@@ -60,9 +60,31 @@ void reset_constants();
 void I_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+// The same three operations without a switch of precision: false, with out
+// untouched, exactly where the functions above would overflow.
+bool I_RAT_add_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_assign(RAT *dst, const RAT *src);
 void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
+// gcd of two non-negative integers of any width, gcd(0, b) = b: the one gcd
+// of the code (the 32-bit arithmetic in 64-bit intermediates, the point
+// filter in 128 bits), inline for the hot paths of the arithmetic.
+template <class I>
+inline I gcd(I a, I b) {
+    if (a < b) {
+        I t = a;
+        a = b;
+        b = t;
+    }
+    while (b != 0) {
+        I r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
 // gcd of two 32-bit integers (positive; igcd(0, b) = b, igcd(a, 0) = |a|).
 int igcd(int a, int b);
 // gcd of list[0..m], positive values in strictly descending order; destroys the list.

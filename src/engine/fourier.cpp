@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
-#include "arith/longrat.h"
 #include "arith/precision.h"
+#include "arith/rowops.h"
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "engine/sort.h"
 #include "engine/workers.h"
+#include "io/serialize.h"
 #include "base/log.h"
 #include "base/output.h"
 #include "base/call_state.h"
@@ -176,68 +179,18 @@ inline void for_support(const uint32_t *s, int R, F f) {
     }
 }
 
-// Slot writes that need no arithmetic: raw in 32 bits, through the table in
-// long arithmetic (which owns the slots' word blocks).
-inline void copy_slot(RAT *dst, const RAT *src) {
-    if (mp_state == 1) RAT_assign(dst, src);
-    else *dst = *src;
+// The visitor of a row's index set for the row operations of arith/rowops.h.
+inline auto support(const uint32_t *s, int R) {
+    return [s, R](auto f) { for_support(s, R, f); };
 }
 
 // *out = column col (R values) times the multipliers y of a row with index set s.
 void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out) {
-    if (mp_state == 1) {  // the same sum, kept in machine words between the terms where it fits
-        static std::vector<int> terms;
-        terms.clear();
-        for_support(s, R, [&](int i) {
-            if (col[i].num != 0) terms.push_back(i);
-        });
-        L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out, &var[0]);
-        return;
-    }
-    RAT_assign(out, &RAT_const[0]);
-    for_support(s, R, [&](int i) {
-        if (col[i].num == 0) return;
-        RAT_mul(col[i].num, col[i].den, y[i].num, y[i].den, &var[0]);
-        RAT_add(var[0].num, var[0].den, out->num, out->den, out);
-    });
+    dot_over(col, y, support(s, R), out);
 }
 
-// Scales a working row (value in slot 0, multipliers after it) so that its
-// value becomes +1 or -1: RAT_row_prim by slot 0, over the non-zero slots only.
-// In long arithmetic the rows are kept integral and primitive instead (a
-// positive multiple of the same row), and combined fraction-free.
-void scale_by_value(RAT *row, const uint32_t *s, int R) {
-    if (mp_state == 1) {
-        L_RAT_row_integral(row, R + 1);
-        return;
-    }
-    if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return;
-    var[0].num = row[0].den;
-    var[0].den = row[0].num < 0 ? -row[0].num : row[0].num;
-    RAT_mul(row[0].num, row[0].den, var[0].num, var[0].den, &row[0]);
-    RAT *y = row + 1;
-    for_support(s, R, [&](int i) { RAT_mul(y[i].num, y[i].den, var[0].num, var[0].den, &y[i]); });
-}
-
-// out = a + b over R multipliers; a sum with a zero term is a copy.
-void add_rows(const RAT *a, const RAT *b, RAT *out, int R) {
-    for (int i = 0; i < R; i++) {
-        if (a[i].num == 0) copy_slot(&out[i], &b[i]);
-        else if (b[i].num == 0) copy_slot(&out[i], &a[i]);
-        else RAT_add(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
-    }
-}
-
-// Moves the multipliers of a row to dst (at or before src); in long
-// arithmetic src is left with dst's old values.
-void move_row(RAT *src, RAT *dst, int R) {
-    if (src == dst) return;
-    if (mp_state != 1) {
-        std::memmove(dst + 1, src + 1, sizeof(RAT) * static_cast<size_t>(R));
-        return;
-    }
-    L_RAT_row_move(src + 1, dst + 1, R);
-}
+// Moves the multipliers of a row to dst (at or before src).
+void move_row(RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
@@ -753,13 +706,20 @@ struct SignTable {
     std::vector<char> taken;
     std::vector<int> spare;
     std::vector<double> column_values;  // the columns 0 .. T-1 of the input in doubles, R each
-    // |S_a u S_b| of the index sets of the rows in slots a and b (slots x
-    // slots), kept while the rows are few enough; a surviving row's set
-    // only gains the sign element of a column it was positive in.
-    std::vector<int> unions;
-    bool unions_kept = false;
+    // |S_a u S_b| of the index sets of the rows in slots a and b, as
+    // part(a, b) + gain[a] + gain[b] + base (slots x slots parts), kept while
+    // the rows are few enough. A surviving row's set only gains the sign
+    // element of a column it was positive in, so a union gains 1 unless
+    // neither row was positive there; of two ways to record that the cheaper
+    // is taken: the positive rows' gains grow and the parts of pairs of two
+    // positive rows drop by 1, or the base grows and the parts of pairs of
+    // two other rows drop by 1.
+    std::vector<int> parts, gain;
+    int base = 0;
+    bool parts_kept = false;
     bool marked = false;  // the iteration described added its sign element to its positive rows
     int carried = 0;      // rows carried from the iteration before: the first ones in the list
+    std::vector<int> gained, kept_out, offset;  // scratch of list_pairs
     std::vector<int> terms;             // scratch of row_signs
     std::vector<double> multipliers;
 
@@ -769,13 +729,13 @@ struct SignTable {
     void reserve(int n, int from) {
         if (n <= slots) return;
         int grown = std::max(n, 2 * slots), w = (grown + 63) / 64;
-        unions_kept = unions_kept && grown <= max_union_slots;
-        if (unions_kept) {
+        parts_kept = parts_kept && grown <= max_part_slots;
+        if (parts_kept) {
             std::vector<int> larger(static_cast<size_t>(grown) * grown);
             for (int a = 0; a < slots; a++)
-                std::copy_n(unions.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
+                std::copy_n(parts.begin() + static_cast<ptrdiff_t>(a) * slots, slots,
                             larger.begin() + static_cast<ptrdiff_t>(a) * grown);
-            unions.swap(larger);
+            parts.swap(larger);
         }
         std::vector<uint64_t> wider(static_cast<size_t>(columns) * 2 * w);
         for (int c = from; c < columns; c++)
@@ -783,6 +743,7 @@ struct SignTable {
                 std::copy_n(positive(c) + half * words, words, wider.begin() + (static_cast<ptrdiff_t>(c) * 2 + half) * w);
         bits.swap(wider);
         negatives.resize(static_cast<size_t>(grown));
+        gain.resize(static_cast<size_t>(grown));
         for (int s = slots; s < grown; s++) spare.push_back(s);
         slots = grown;
         words = w;
@@ -796,9 +757,9 @@ struct SignTable {
     }
     bool is_negative(int c, int s) { return (negative(c)[s / 64] >> (s % 64)) & 1; }
     bool is_positive(int c, int s) { return (positive(c)[s / 64] >> (s % 64)) & 1; }
-    int &united(int a, int b) { return unions[static_cast<size_t>(a) * slots + b]; }
+    int &part(int a, int b) { return parts[static_cast<size_t>(a) * slots + b]; }
     // Most slots whose unions are kept (64 MB).
-    static constexpr int max_union_slots = 4096;
+    static constexpr int max_part_slots = 4096;
 };
 SignTable sign_table;
 
@@ -845,16 +806,36 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     std::vector<int> &slot = pair_slots;
     slot.resize(static_cast<size_t>(ineq));
     for (int r = 0; r < ineq; r++) slot[r] = tuvex_list[r]->count;
-    if (st.unions_kept) {
-        if (st.marked)
-            for (int i = 0; i < old; i++)
-                for (int j = 0; j < i; j++)
-                    if (st.is_positive(t - 1, slot[i]) || st.is_positive(t - 1, slot[j]))
-                        st.united(slot[j], slot[i]) = ++st.united(slot[i], slot[j]);
-        for (int i = old; i < ineq; i++)
-            for (int j = 0; j < i; j++)
-                st.united(slot[j], slot[i]) = st.united(slot[i], slot[j]) =
-                    unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX);
+    if (st.parts_kept) {
+        if (st.marked) {
+            // The carried rows positive in column t - 1 gained its sign element.
+            std::vector<int> &in = st.gained, &out = st.kept_out;
+            in.clear();
+            out.clear();
+            for (int i = 0; i < old; i++) (st.is_positive(t - 1, slot[i]) ? in : out).push_back(slot[i]);
+            const std::vector<int> &lose = in.size() <= out.size() ? in : out;
+            if (&lose == &in)
+                for (int a : in) st.gain[static_cast<size_t>(a)]++;
+            else
+                st.base++;
+            for (int a : lose)
+                for (int b : lose) st.part(a, b)--;
+        }
+        for (int i = old; i < ineq; i++) {
+            const int a = slot[i];
+            for (int j = 0; j < i; j++) {
+                const int b = slot[j];
+                st.part(b, a) = st.part(a, b) = unite<Count, 0>(all_sets.row(i), all_sets.row(j), u, w, INT_MAX) -
+                                                st.gain[static_cast<size_t>(a)] - st.gain[static_cast<size_t>(b)] -
+                                                st.base;
+            }
+        }
+    }
+    // Per list row: its gain, with the base on one side of each pair.
+    std::vector<int> &offset = st.offset;
+    if (st.parts_kept) {
+        offset.resize(static_cast<size_t>(ineq));
+        for (int i = 0; i < ineq; i++) offset[static_cast<size_t>(i)] = st.gain[static_cast<size_t>(slot[i])] + st.base;
     }
     adjacent_bits.assign(static_cast<size_t>(st.slots) * sw, 0);
     auto link = [&](int a, int b) { adjacent_bits[static_cast<size_t>(a) * sw + b / 64] |= uint64_t(1) << (b % 64); };
@@ -862,8 +843,10 @@ TUVEX_HOT long long list_pairs(int t, int limit) {
     for (int i = 0; i < ineq; i++) {
         const uint64_t *si = all_sets.row(i);
         for (int j = i + 1; j < ineq; j++) {
-            int size = st.unions_kept ? st.united(slot[i], slot[j]) : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
-            if (size > limit) continue;
+            int united = st.parts_kept ? st.part(slot[i], slot[j]) + offset[static_cast<size_t>(i)] +
+                                              st.gain[static_cast<size_t>(slot[j])]
+                                        : unite<Count, 0>(si, all_sets.row(j), u, w, limit);
+            if (united > limit) continue;
             link(slot[i], slot[j]);
             link(slot[j], slot[i]);
             used++;
@@ -955,10 +938,10 @@ void row_signs(list_el *el, int s, int t, int T, int R) {
         for (int k = 0; k < n; k++) {
             double term = col[terms[k]] * yd[k];
             sum += term;
-            magnitude += term < 0 ? -term : term;
+            magnitude += std::fabs(term);
         }
         int v;
-        if ((sum < 0 ? -sum : sum) > magnitude * slack) {
+        if (std::fabs(sum) > magnitude * slack) {
             v = sum > 0 ? 1 : -1;
         } else {
             inner(ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0]);
@@ -986,8 +969,10 @@ bool assign_slots(int t, int T, int R, int fresh) {
         st.slots = st.words = 0;
         st.bits.clear();
         st.spare.clear();
-        st.unions.clear();
-        st.unions_kept = true;
+        st.parts.clear();
+        st.gain.clear();
+        st.base = 0;
+        st.parts_kept = true;
         fresh = ineq;
         st.column_values.resize(static_cast<size_t>(T) * R);
         for (size_t i = 0; i < st.column_values.size(); i++)
@@ -1082,8 +1067,12 @@ bool choose_column(int t, int T, int R, int K, int k, int nbw, const char *fname
                     inner(ar2 + static_cast<ptrdiff_t>(T + c) * R, el->row + 1, el->mark, R, &ar3[c]);
                 RAT_row_prim(ar3, ar3, &ar3[K - 1], K);
                 tuvex_list[ineq]->row = ar3;
-                if (mp_state != 1) no_denom(K, ineq, ineq + 1, 0);
-                writeline(f, K, ar3, 0, nullptr, '<', idx);
+                if (!long_numbers_active()) no_denom(K, ineq, ineq + 1, 0);
+                // one line of the file's syntax, every value in decimal
+                std::string text;
+                append_system_row(text, Rat_row_cells(ar3, K), 0, "<=", Terms::packed, Variables{idx});
+                text += '\n';
+                std::fwrite(text.data(), 1, text.size(), f);
                 std::fflush(f);
                 left--;
             }
@@ -1117,7 +1106,7 @@ void start_table(const char *fname, int store, bool choice) {
     std::strcpy(hest1, " upper");
     std::strcpy(hest2, " bound");
     std::strcpy(hest3, "# ineq");
-    if (choice && mp_state != 1) {
+    if (choice && !long_numbers_active()) {
         std::strcpy(oestr1, "   #    |");
         std::strcpy(oestr2, " facets |");
         std::strcpy(oestr3, "        |");
@@ -1138,8 +1127,7 @@ void transpose_input(int R, int L) {
         for (int c = 0; c < L; c++)
             RAT_assign(&ar2[rl + static_cast<ptrdiff_t>(c) * R + i], &ar2[static_cast<ptrdiff_t>(i) * L + c]);
     for (int j = 0; j < rl; j++) RAT_assign(&ar2[j], &ar2[rl + j]);
-    if (mp_state == 1)  // release the word blocks of the upper half
-        for (int j = rl; j < 2 * rl; j++) RAT_assign(&ar2[j], &RAT_const[0]);
+    release_slots(ar2 + rl, rl);  // the upper half
     ar2 = RATallo(ar2, 2 * rl, rl);
     nel_ar2 = rl;
 }
@@ -1201,7 +1189,7 @@ Signs partition_by_sign() {
 // Every positive and negative row scaled to value +1 or -1.
 void scale_rows(const Signs &g, int R) {
     for (int r = 0; r < ineq; r++)
-        if (r < g.np || r >= g.np + g.nz) scale_by_value(tuvex_list[r]->row, tuvex_list[r]->mark, R);
+        if (r < g.np || r >= g.np + g.nz) scale_working_row(tuvex_list[r]->row, R, support(tuvex_list[r]->mark, R));
 }
 
 // The index sets of the three groups, packed and reduced for the pair
@@ -1228,19 +1216,20 @@ void make_new_rows(int fresh, RAT *wp, const Shape &a) {
         list_el *el = tuvex_list[ineq + e];
         while (ar3 + nel_ar3 - wp < a.stride + 1) reallocate(ineq + fresh, &wp);
         RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
-        if (mp_state == 1) {
-            // The combination reads integral rows; a row scaled in 32 bits
-            // before a switch to long numbers in this iteration is not yet.
-            L_RAT_row_integral(positive, R + 1);
-            L_RAT_row_integral(negative, R + 1);
-            L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, wp + 1, R);
-        } else {
-            add_rows(positive + 1, negative + 1, wp + 1, R);
-        }
+        combine_working_rows(positive, negative, wp + 1, R);
         el->row = wp;
         el->aux = nullptr;
         wp += a.stride;
     }
+}
+
+// With option c every pair becomes a new row. When their rows cannot fit
+// ar3 (a count of slots in the int range), growing it for them fails: the
+// call ends before the pairs are formed, whose list elements would fill the
+// memory first.
+void check_room_for_all_pairs(const Signs &g, const RAT *wp, const Shape &a) {
+    const long long rows = static_cast<long long>(g.np) * g.nm;
+    if (rows > 0 && (wp - ar3) + rows * a.stride + 1 > INT_MAX) msg("allocation of new space failed", "", 0);
 }
 
 // Compaction to the start of the row area, list order becoming storage
@@ -1300,9 +1289,9 @@ void log_statistics(int R, bool choice, int stored) {
         for_support(tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
     }
     double ratio = ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * ineq) : 0.0;
-    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, mp_state == 1 ? 'y' : 'n', ratio,
+    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", ineq, maxbits, long_numbers_active() ? 'y' : 'n', ratio,
               static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
-    if (choice && mp_state != 1) tuvex_log("%7i |\n", stored);
+    if (choice && !long_numbers_active()) tuvex_log("%7i |\n", stored);
     else tuvex_log("\n");
 }
 
@@ -1317,7 +1306,7 @@ void result_rows(const Shape &a) {
         RAT *moved = RATallo(nullptr, 0, n);
         for (int i = ineq - 1; i >= 0; i--) {
             RAT *src = tuvex_list[i]->row, *to = moved + static_cast<ptrdiff_t>(i + 1) * K;
-            for (int s = 0; s < a.stride; s++) copy_slot(&to[s], &src[s]);
+            move_slots(to, src, a.stride);
             tuvex_list[i]->row = to;
         }
         ar3 = RATallo(ar3, nel_ar3, 0);
@@ -1332,7 +1321,7 @@ void result_rows(const Shape &a) {
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
-        if (mp_state == 1) L_RAT_row_integral(out, K);
+        make_long_row_integral(out, K);
         RAT_row_prim(out, out, &out[K - 1], K);
     }
 }
@@ -1375,8 +1364,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
     // In long arithmetic a column to eliminate only decides signs and the
     // weights of a combination, which a positive multiple leaves alone: made
     // integral, its inner products need no common denominators.
-    if (mp_state == 1)
-        for (int t = 0; t < T; t++) L_RAT_row_integral(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+    for (int t = 0; t < T; t++) make_long_row_integral(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
     a.nbw = start_working_rows(a);
 
     std::unique_ptr<Workers> team;  // made at the first step that uses it
@@ -1387,7 +1375,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
         const int t = T - itr;
         elimination_progress(t + 1, T, ineq);
         long long pairs = 0;
-        bool chose = choice && nonneg && mp_state != 1 &&
+        bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
         column_values(ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
         RAT *wp = ineq > 0 ? tuvex_list[ineq - 1]->row + a.stride : ar3 + a.K;
@@ -1406,6 +1394,7 @@ void fourier_motzkin(const char *fname, int R, int L, int T, int store, const in
             if (!team) team.reset(new Workers(elimination_threads));
             helpers = team.get();
         }
+        if (all_pairs) check_room_for_all_pairs(g, wp, a);
         const int fresh = combine(g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         make_new_rows(fresh, wp, a);
         compact(g, fresh, a);

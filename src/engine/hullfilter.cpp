@@ -38,24 +38,12 @@ inline I sub(I a, I b) {
     return r;
 }
 
-template <class I>
-I gcd(I a, I b) {
-    if (a < 0) a = sub<I>(0, a);
-    if (b < 0) b = sub<I>(0, b);
-    while (b != 0) {
-        I r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
 // Divides the n entries of v by their gcd.
 template <class I>
 void make_primitive(I *v, int n) {
     I g = 0;
     for (int i = 0; i < n && g != 1; i++)
-        if (v[i] != 0) g = gcd<I>(g, v[i]);
+        if (v[i] != 0) g = gcd<I>(g, v[i] < 0 ? sub<I>(0, v[i]) : v[i]);
     if (g > 1)
         for (int i = 0; i < n; i++) v[i] /= g;
 }
@@ -66,13 +54,8 @@ bool homogeneous(const RAT *row, int dim, int64_t *out) {
     int64_t q = 1;
     for (int i = 0; i < dim; i++) {
         if (!rat_fits_int(row[i])) return false;
-        int64_t den = rat_as_int(row[i]).den, a = q, b = den;
-        while (b != 0) {
-            int64_t r = a % b;
-            a = b;
-            b = r;
-        }
-        if (__builtin_mul_overflow(q / a, den, &q)) return false;
+        int64_t den = rat_as_int(row[i]).den;
+        if (__builtin_mul_overflow(q / gcd<int64_t>(q, den), den, &q)) return false;
     }
     for (int i = 0; i < dim; i++) {
         RAT v = rat_as_int(row[i]);

@@ -11,7 +11,7 @@ namespace tuvex {
 void writesys(FILE *f, int first, int end, int n, int flag, const int *map, char relation, int *counter) {
     // Column widths as (numerator, denominator) int pairs; reused between calls.
     static std::vector<int> max;
-    const bool aligned = mp_state != 1;
+    const bool aligned = !long_numbers_active();
     if (aligned) {
         max.assign(2 * static_cast<size_t>(n), 0);
         for (int r = first; r < end; r++) max_vals(max.data(), tuvex_list[r]->row, n);

@@ -13,25 +13,6 @@ namespace tuvex {
 
 namespace {
 
-// What the C++ side needs of a character matrix argument.
-struct Text_matrix {
-    const char *name;
-    bool ok;
-    int rows, cols;
-    const SEXP *cells;
-};
-
-Text_matrix text_matrix(SEXP x, const char *name) {
-    Text_matrix a{name, false, 0, 0, nullptr};
-    SEXP dim = Rf_getAttrib(x, R_DimSymbol);
-    if (!Rf_isString(x) || TYPEOF(dim) != INTSXP || Rf_length(dim) != 2) return a;
-    a.ok = true;
-    a.rows = INTEGER(dim)[0];
-    a.cols = INTEGER(dim)[1];
-    a.cells = STRING_PTR_RO(x);
-    return a;
-}
-
 // The rows of a matrix of rationals with the given number of columns.
 Q_rows q_rows(const Text_matrix &a, int cols) {
     if (!a.ok || a.cols != cols)

@@ -18,10 +18,28 @@ list_el **tuvex_list = nullptr;
 int maxlist = 0;
 int blocks = 0;
 
+namespace {
+
+// Bytes of the row list: its pointer array, elements and mark words. They
+// count against the memory limit beside the blocks of the call, so that a
+// list growing towards the machine's memory ends the call with the
+// allocator's message instead of getting the process killed; they stay out
+// of total_size, the memory column of the statistics.
+size_t list_bytes = 0;
+
+// Takes `more` list bytes, or ends the call with `message` beyond the limit.
+void charge_list(size_t more, const char *message) {
+    if (!within_memory_limit(list_bytes + more)) msg(message, "", 0);
+    list_bytes += more;
+}
+
+}  // namespace
+
 void allo_list(int i, uint32_t **mark_out, int nwords) {
     if (i >= maxlist) {
         int grown = maxlist + 5000;
         while (grown <= i) grown += 5000;
+        charge_list(sizeof(list_el *) * static_cast<size_t>(grown - maxlist), "reallocation of space failed");
         auto **q = static_cast<list_el **>(std::realloc(tuvex_list, sizeof(list_el *) * grown));
         if (q == nullptr) msg("reallocation of space failed", "", 0);
         for (int j = maxlist; j < grown; j++) q[j] = nullptr;
@@ -30,12 +48,14 @@ void allo_list(int i, uint32_t **mark_out, int nwords) {
     }
     list_el *el = tuvex_list[i];
     if (el == nullptr) {
+        charge_list(sizeof(list_el), "allocation of new space failed");
         el = static_cast<list_el *>(std::calloc(1, sizeof(list_el)));
         if (el == nullptr) msg("allocation of new space failed", "", 0);
         tuvex_list[i] = el;
     }
     if (mark_out == nullptr) return;
     if (el->nmark < nwords) {
+        charge_list(sizeof(uint32_t) * static_cast<size_t>(nwords - el->nmark), "allocation of new space failed");
         auto *m = static_cast<uint32_t *>(std::realloc(el->mark, sizeof(uint32_t) * nwords));
         if (m == nullptr) msg("allocation of new space failed", "", 0);
         std::memset(m + el->nmark, 0, sizeof(uint32_t) * (nwords - el->nmark));
@@ -98,6 +118,7 @@ void release_list() {
     std::free(tuvex_list);
     tuvex_list = nullptr;
     maxlist = 0;
+    list_bytes = 0;
 }
 
 }  // namespace tuvex

@@ -8,6 +8,7 @@
 
 #include "arith/longrat.h"
 #include "arith/precision.h"
+#include "arith/rowops.h"
 #include "engine/rowstore.h"
 #include "base/log.h"
 
@@ -49,9 +50,7 @@ int64_t product_of_distinct(const int *d, int n, std::vector<int> &distinct) {
 }  // namespace
 
 int int_syscompare(const void *a, const void *b) {
-    if (mp_state == 1) return rat_difference_sign(&element(a)->row[comp], &element(b)->row[comp]);
-    int32_t x = element(a)->row[comp].num, y = element(b)->row[comp].num;
-    return x < y ? -1 : (x > y ? 1 : 0);
+    return compare_integers(element(a)->row[comp], element(b)->row[comp]);
 }
 
 int rat_syscompare(const void *a, const void *b) {
@@ -73,7 +72,7 @@ int no_denom(int len, int lo, int hi, int log) {
     int all = 1;
     for (int r = lo; r < hi; r++) {
         RAT *row = tuvex_list[r]->row;
-        bool fits = mp_state != 1;
+        bool fits = !long_numbers_active();
         if (fits) {
             for (int i = 0; i < len; i++) dens[static_cast<size_t>(i)] = row[i].den;
             std::sort(dens.begin(), dens.begin() + len);
@@ -99,7 +98,7 @@ int no_denom(int len, int lo, int hi, int log) {
             }
             // Beyond 32 bits the row stays rational, unless long numbers
             // may be used: then the rest of the range is made integral in them.
-            if (mp_state == -1) {
+            if (!long_numbers_allowed()) {
                 all = 0;
                 continue;
             }

@@ -42,6 +42,17 @@ const char *string_argument(SEXP x, const char *what) {
     return R_CHAR(STRING_ELT(x, 0));
 }
 
+Text_matrix text_matrix(SEXP x, const char *name) {
+    Text_matrix a{name, false, 0, 0, nullptr};
+    SEXP dim = Rf_getAttrib(x, R_DimSymbol);
+    if (!Rf_isString(x) || TYPEOF(dim) != INTSXP || Rf_length(dim) != 2) return a;
+    a.ok = true;
+    a.rows = INTEGER(dim)[0];
+    a.cols = INTEGER(dim)[1];
+    a.cells = STRING_PTR_RO(x);
+    return a;
+}
+
 namespace {
 
 // Builds the argument vector {"-nothing", options, file[, file2]} and runs

@@ -80,6 +80,16 @@ bool failed_call(Body body) {
 // condition when there is one, else an R error with the failure's text.
 [[noreturn]] void raise_failure();
 
+// What the C++ side needs of a character matrix argument: ok when x is one,
+// its shape and its cells in column-major order.
+struct Text_matrix {
+    const char *name;
+    bool ok;
+    int rows, cols;
+    const SEXP *cells;
+};
+Text_matrix text_matrix(SEXP x, const char *name);
+
 // The first element of a character vector argument; throws failure naming
 // the argument when it is not a single non-NA, non-empty string.
 const char *string_argument(SEXP x, const char *what);

@@ -92,6 +92,26 @@ context("32-bit rationals") {
         CATCH_CHECK(igcd(-4, 6) == 2);
         CATCH_CHECK(igcd(6, -4) == 2);
         CATCH_CHECK(igcd(7, 0) == 7);
+        CATCH_CHECK(igcd(-2147483647, 2147483646) == 1);
+        // the shared template at the widths its users need: values past 32 and 64 bits
+        __extension__ typedef __int128 wide;
+        struct WideCase {
+            wide a, b, want;
+        };
+        const wide two64 = static_cast<wide>(1) << 64;
+        const WideCase wide_cases[] = {
+            {0, 0, 0},
+            {0, 9, 9},
+            {9, 0, 9},
+            {3 * two64, 6 * two64, 3 * two64},
+            {two64 + 1, two64 - 1, 1},
+            {(two64 - 1) * 15, (two64 - 1) * 6, (two64 - 1) * 3},
+        };
+        for (const WideCase &c : wide_cases) {
+            CATCH_CHECK((gcd(c.a, c.b) == c.want));
+            CATCH_CHECK((gcd(c.b, c.a) == c.want));
+        }
+        CATCH_CHECK(gcd<int64_t>(4294967296LL * 6, 4294967296LL * 4) == 4294967296LL * 2);
         struct RowCase {
             std::vector<int> list;
             int want;

@@ -59,6 +59,26 @@ context("row store") {
         CATCH_CHECK(said == "allocation of new space failed");
     }
 
+    test_that("the row list counts against the memory limit") {
+        initialize();
+        release_list();
+        size_t saved = memory_limit;
+        memory_limit = static_cast<size_t>(total_size) + 100000;
+        std::string said;
+        int made = 0;
+        try {
+            for (uint32_t *m; made < 1000000; made++) allo_list(made, &m, 4);
+        } catch (const failure &e) {
+            said = e.what();
+        }
+        memory_limit = saved;
+        release_list();
+        CATCH_CHECK(said == "allocation of new space failed");
+        CATCH_CHECK(made < 5000);
+        allo_list(0, nullptr, 0);  // a released list is charged afresh
+        CATCH_CHECK(maxlist == 5000);
+    }
+
     test_that("allo_list grows in steps of 5000 and keeps mark words") {
         initialize();
         release_list();

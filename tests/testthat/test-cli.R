@@ -87,6 +87,23 @@ test_that("-Tv comments each ray and vertex with its inequalities, the lines wit
                               "0 1  # inequalities 1", "0 -1  # inequalities 2", "END"))
 })
 
+test_that("results are printed as files: incidence comments on facets, the dimension as a comment", {
+  local_workdir()
+  write_input("sq.poi", "DIM = 2", "CONV_SECTION", "0 0", "1 0", "0 1", "1 1", "END")
+  write_input("flat.poi", "DIM = 3", "CONV_SECTION", "1 0 0", "0 1 0", "0 0 1", "END")
+  cases <- list(
+    list(c("-Tv", "sq.poi"), c("DIM = 2", "VALID", "1 1", "INEQUALITIES_SECTION", "-x1 <= 0  # points 1 3",
+                               "-x2 <= 0  # points 1 2", "x2 <= 1  # points 3 4", "x1 <= 1  # points 2 4", "END")),
+    list(c("-D", "flat.poi"), c("DIM = 3", "COMMENT dimension of the polyhedron: 2", "INEQUALITIES_SECTION",
+                                "x1 + x2 + x3 == 1", "END"))
+  )
+  for (case in cases) {
+    res <- do.call(run_cli, as.list(case[[1]]))
+    expect_identical(res$status, 0L, label = case[[1]][1])
+    expect_identical(res$out, case[[2]], label = case[[1]][1])
+  }
+})
+
 test_that("printed results read back to the library's own result", {
   local_workdir()
   write_input("pts.poi", "DIM = 3", "CONE_SECTION", "0 0 1", "CONV_SECTION", "0 0 0", "2 0 0", "0 1/3 0", "1 1 0", "END")

@@ -67,7 +67,7 @@ test_that("objects of any width go through the library; the working directory st
   wide <- poi(rbind(rep(1, 400), rep("-123456/7", 400), rep(2, 400)))
   expect_identical(hull_dimension(wide)$dimension, 1L)  # three points on the diagonal
   s <- ieq(rbind(c(rep(c(12, -3), 75), 1)))
-  expect_gt(nchar(rTuvex:::system_lines(s, align = FALSE)), 998)
+  expect_gt(max(nchar(format(s))), 998)
   expect_identical(read_ieq(write_ieq(s, "s.ieq")), s)
   expect_identical(dir(), "s.ieq")
   expect_identical(read_poi(write_poi(poi(c(1, 2^80)), "b.poi")), poi(c(1, 2^80)))

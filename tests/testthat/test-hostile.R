@@ -157,6 +157,11 @@ test_that("sizes beyond the int range or beyond memory end the call with the all
   for (mode in c("-T", "-Tl")) expect_error(tuvex_call("wide.ieq", mode), "^allocation of new space failed$", label = mode)
   expect_error(.Call("rConeReduction", matrix(c(1, 0), 2, 50000), matrix(0, 1, 50000), c(1L, 0L), PACKAGE = "rTuvex"),
                "^allocation of new space failed$")
+  # option c combines every pair: one step on the 5-cube would make 10^10 rows,
+  # which once filled the machine's memory with their list elements
+  write_points("c5.poi", cube_points(5))
+  expect_error(tuvex_call("c5.poi", "-Tc"), "^allocation of new space failed$")
+  expect_match(last_call_log(), "|    14 |10117409174 allocation of new space failed", fixed = TRUE)
   # the widest dimension the reader takes is read and sorted
   n <- 2147481L
   write_input("widest.ieq", sprintf("DIM=%d", n), "INEQUALITIES_SECTION", sprintf("x%d <= 1", n), "END")

@@ -1,0 +1,126 @@
+// Slot and row operations whose work depends on the precision: plain word
+// copies and the 32-bit table in 32 bits; in long arithmetic, which owns the
+// values the slots point at, deep copies and the fraction-free forms of the
+// long family. The engine calls these and never asks for the precision
+// itself. They run in the elimination's inner loops, so they are inline.
+//
+// A working row of the elimination is slot 0, its value in the current
+// column, followed by R multipliers; `visit(f)` calls f(i) for the index i of
+// every multiplier that may be non-zero (the row's index set), in ascending
+// order.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "arith/longrat.h"
+#include "arith/precision.h"
+
+namespace tuvex {
+
+// *dst = *src, a slot write that needs no arithmetic.
+inline void copy_slot(RAT *dst, const RAT *src) {
+    if (long_numbers_active()) RAT_assign(dst, src);
+    else *dst = *src;
+}
+
+// dst[0 .. n-1] = src[0 .. n-1] for slots whose old values are not read
+// again; the ranges may overlap when dst is at or before src. In long
+// arithmetic the values move without a copy: src is left with values of dst
+// (each value still owned by one slot).
+inline void move_slots(RAT *dst, RAT *src, int n) {
+    if (dst == src) return;
+    if (!long_numbers_active()) {
+        std::memmove(dst, src, sizeof(RAT) * static_cast<size_t>(n));
+        return;
+    }
+    L_RAT_row_move(src, dst, n);
+}
+
+// Gives back the long values of n slots that are about to be dropped (32-bit
+// slots own nothing).
+inline void release_slots(RAT *slots, int n) {
+    if (!long_numbers_active()) return;
+    for (int i = 0; i < n; i++) RAT_assign(&slots[i], &RAT_const[0]);
+}
+
+// out = a + b over n slots; a sum with a zero term is a copy.
+inline void add_slots(const RAT *a, const RAT *b, RAT *out, int n) {
+    for (int i = 0; i < n; i++) {
+        if (a[i].num == 0) copy_slot(&out[i], &b[i]);
+        else if (b[i].num == 0) copy_slot(&out[i], &a[i]);
+        else RAT_add(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
+    }
+}
+
+// Scales a long row to an integral, primitive positive multiple of itself
+// when it has a denominator other than 1; 32-bit rows are left as they are.
+inline void make_long_row_integral(RAT *row, int n) {
+    if (long_numbers_active()) L_RAT_row_integral(row, n);
+}
+
+// Sign of a - b for two integral values: their numerators in 32 bits, their
+// values in long arithmetic.
+inline int compare_integers(const RAT &a, const RAT &b) {
+    if (long_numbers_active()) return rat_compare(a, b);
+    return a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+}
+
+// *out = the sum of col[i] * y[i] over the indices that visit passes, zero
+// entries of col left out. In 32 bits term by term through the table (the
+// last product left in var[0]); in long arithmetic the same value over one
+// common denominator, kept in machine words between the terms where it fits.
+template <class Visit>
+inline void dot_over(const RAT *col, const RAT *y, Visit visit, RAT *out) {
+    if (long_numbers_active()) {
+        static std::vector<int> terms;
+        terms.clear();
+        visit([&](int i) {
+            if (col[i].num != 0) terms.push_back(i);
+        });
+        L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out, &var[0]);
+        return;
+    }
+    RAT_assign(out, &RAT_const[0]);
+    visit([&](int i) {
+        if (col[i].num == 0) return;
+        RAT_mul(col[i].num, col[i].den, y[i].num, y[i].den, &var[0]);
+        RAT_add(var[0].num, var[0].den, out->num, out->den, out);
+    });
+}
+
+// Scales a working row of R multipliers so that its value becomes +1 or -1:
+// RAT_row_prim by slot 0, over the visited multipliers only. In long
+// arithmetic the row is made integral and primitive instead (a positive
+// multiple of the same row), for the fraction-free combination below.
+template <class Visit>
+inline void scale_working_row(RAT *row, int R, Visit visit) {
+    if (long_numbers_active()) {
+        L_RAT_row_integral(row, R + 1);
+        return;
+    }
+    if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return;
+    var[0].num = row[0].den;
+    var[0].den = row[0].num < 0 ? -row[0].num : row[0].num;
+    RAT_mul(row[0].num, row[0].den, var[0].num, var[0].den, &row[0]);
+    RAT *y = row + 1;
+    visit([&](int i) { RAT_mul(y[i].num, y[i].den, var[0].num, var[0].den, &y[i]); });
+}
+
+// out[0 .. R-1] = the multipliers of the positive combination of a working
+// row of positive value and one of negative value in which the values cancel.
+// In 32 bits the rows were scaled to the values +1 and -1, so the
+// multipliers add; in long arithmetic both rows are made integral (a row
+// scaled in 32 bits before a switch in this iteration is not yet) and
+// combined fraction-free. out must not overlap either row.
+inline void combine_working_rows(RAT *positive, RAT *negative, RAT *out, int R) {
+    if (!long_numbers_active()) {
+        add_slots(positive + 1, negative + 1, out, R);
+        return;
+    }
+    L_RAT_row_integral(positive, R + 1);
+    L_RAT_row_integral(negative, R + 1);
+    L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, out, R);
+}
+
+}  // namespace tuvex
