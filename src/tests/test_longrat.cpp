@@ -51,7 +51,7 @@ std::vector<Frac> combined(const Frac &vp, const std::vector<Frac> &p, const Fra
     mpz_class g = 0;
     for (size_t i = 0; i < p.size(); i++) {
         t.push_back(mpz_class(abs(vn) * p[i] + vp * n[i]));
-        g = gcd(g, t.back());
+        mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), t.back().get_mpz_t());
     }
     std::vector<Frac> out;
     for (const mpz_class &x : t) out.push_back(g == 0 ? Frac(0) : Frac(mpz_class(x / g)));
