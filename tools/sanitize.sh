@@ -16,6 +16,9 @@ asan=$(g++ -print-file-name=libasan.so)
 ubsan=$(g++ -print-file-name=libubsan.so)
 cd "$work/src"
 # R itself leaks by design at exit; leaks of the library are checked with valgrind.
+# The resident size of a sanitized process includes the quarantine of freed
+# blocks, so the test of a flat resident size is left to the plain build.
+TUVEX_SANITIZED=1 \
 LD_PRELOAD="$asan $ubsan" \
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allow_user_segv_handler=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,5 +1,6 @@
 #include "arith/longrat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,84 +12,367 @@
 
 namespace tuvex {
 
+// Inline magnitudes (below 2^62) take one limb.
+static_assert(GMP_NUMB_BITS == 64 && GMP_NAIL_BITS == 0, "long slots assume 64-bit limbs");
+
 namespace {
 
-// The values of the long slots: fixed-size pages of GMP rationals that never
-// move, handles numbered from 1, released handles reused first. A released
-// value keeps its limbs, so a slot that is written again and again does not
+using u128 = unsigned __int128;
+using i128 = __int128;
+
+// --- the slot forms -------------------------------------------------------
+
+constexpr int32_t MEDIUM_FLAG = 1 << 30;              // |num| at or above, den != 0: a medium integer
+constexpr uint64_t INLINE_LIMIT = uint64_t(1) << 62;  // inline magnitudes are below
+constexpr int32_t MAX_HEADER_BITS = MEDIUM_FLAG - 1;  // bit sizes of the header are capped here
+constexpr uint32_t FRACTION_HANDLE = 1u << 31;        // handles of fractions carry this bit
+
+inline uint32_t magnitude32(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v); }
+
+inline bool is_inline(const RAT &x) { return x.num != 0 && (x.den == 0 || magnitude32(x.num) >= MEDIUM_FLAG); }
+inline bool is_pooled(const RAT &x) { return x.num != 0 && x.den != 0 && magnitude32(x.num) < MEDIUM_FLAG; }
+inline bool is_fraction(const RAT &x) { return is_pooled(x) && (static_cast<uint32_t>(x.den) & FRACTION_HANDLE) != 0; }
+// Zero, inline or a pooled integer.
+inline bool is_integer(const RAT &x) { return !is_fraction(x); }
+
+inline uint64_t inline_magnitude(const RAT &x) {
+    if (x.den == 0) return magnitude32(x.num);
+    return (static_cast<uint64_t>(magnitude32(x.num) - MEDIUM_FLAG) << 32) | static_cast<uint32_t>(x.den);
+}
+inline int64_t inline_value(const RAT &x) {
+    int64_t m = static_cast<int64_t>(inline_magnitude(x));
+    return x.num < 0 ? -m : m;
+}
+// Whether a non-zero magnitude has an inline form: small, or medium with a
+// non-zero low word (den 0 marks the small form).
+inline bool inline_form(uint64_t m) {
+    return m <= static_cast<uint64_t>(MAXINT) || (m < INLINE_LIMIT && static_cast<uint32_t>(m) != 0);
+}
+// Inline form of a magnitude m that has one, with the given sign.
+inline void put_inline(RAT *x, uint64_t m, bool negative) {
+    if (m <= static_cast<uint64_t>(MAXINT)) {
+        int32_t v = static_cast<int32_t>(m);
+        *x = {negative ? -v : v, 0};
+        return;
+    }
+    int32_t head = MEDIUM_FLAG + static_cast<int32_t>(m >> 32);
+    x->num = negative ? -head : head;
+    x->den = static_cast<int32_t>(static_cast<uint32_t>(m));
+}
+
+inline u128 magnitude128(i128 v) { return v < 0 ? 0 - static_cast<u128>(v) : static_cast<u128>(v); }
+inline uint64_t magnitude64(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+inline int bits64(uint64_t m) { return m == 0 ? 0 : 64 - __builtin_clzll(m); }
+
+// Bits of |z|, read off the limbs.
+inline int mpz_bits(mpz_srcptr z) {
+    int n = z->_mp_size < 0 ? -z->_mp_size : z->_mp_size;
+    if (n == 0) return 0;
+    long long b = static_cast<long long>(n) * GMP_NUMB_BITS - __builtin_clzll(z->_mp_d[n - 1]);
+    return b > MAX_HEADER_BITS ? MAX_HEADER_BITS : static_cast<int>(b);
+}
+
+// Whether z is a non-zero integer that belongs inline, and its magnitude.
+inline bool fits_inline(mpz_srcptr z, uint64_t *m) {
+    if (z->_mp_size != 1 && z->_mp_size != -1) return false;
+    *m = z->_mp_d[0];
+    return inline_form(*m);
+}
+
+inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; }
+
+uint64_t gcd64(uint64_t a, uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int shift = __builtin_ctzll(a | b);
+    a >>= __builtin_ctzll(a);
+    while (b != 0) {
+        b >>= __builtin_ctzll(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    }
+    return a << shift;
+}
+
+// --- the pools --------------------------------------------------------------
+
+// GMP values (integers or fractions) in fixed-size pages that never move,
+// handles numbered from 1, released handles reused first. A released value
+// keeps its limbs, so a slot that is written again and again does not
 // allocate.
 constexpr uint32_t PAGE_VALUES = 1u << 12;
-constexpr size_t PAGE_BYTES = sizeof(mpq_t) * PAGE_VALUES;
 
-void charge(size_t more);
+bool may_take(size_t more);
 
-struct Value_pool {
-    std::vector<mpq_t *> pages;
+template <class Value>
+struct Pool {
+    static constexpr size_t PAGE_BYTES = sizeof(Value) * PAGE_VALUES;
+    std::vector<Value *> pages;
     std::vector<uint32_t> free_handles;
     uint32_t next = 1;  // first handle never handed out
-    // Scratch integers of L_RAT_dot, created on first use in a call.
-    mpz_t num, den, term, tden, g;
-    bool scratch_ready = false;
+
+    Value *at(uint32_t h) { return &pages[h / PAGE_VALUES][h % PAGE_VALUES]; }
+    template <class Init>
+    uint32_t acquire(Init init) {
+        if (!free_handles.empty()) {
+            uint32_t h = free_handles.back();
+            free_handles.pop_back();
+            return h;
+        }
+        uint32_t h = next;
+        if (h / PAGE_VALUES >= pages.size()) {
+            if (h >= (FRACTION_HANDLE - 1) - PAGE_VALUES) throw std::bad_alloc();
+            // Counted like GMP's own blocks; values are initialised on first use.
+            if (!may_take(PAGE_BYTES)) throw std::bad_alloc();
+            auto *page = static_cast<Value *>(std::malloc(PAGE_BYTES));
+            if (page == nullptr) throw std::bad_alloc();
+            total_size += static_cast<long>(PAGE_BYTES);
+            pages.push_back(page);
+        }
+        init(at(h));
+        next = h + 1;
+        return h;
+    }
+    template <class Clear>
+    void reset(Clear clear) {
+        for (uint32_t h = 1; h < next; h++) clear(at(h));
+        for (Value *page : pages) {
+            std::free(page);
+            total_size -= static_cast<long>(PAGE_BYTES);
+        }
+        pages.clear();
+        free_handles.clear();
+        next = 1;
+    }
 };
 
-Value_pool &pool() {
-    static auto *p = new Value_pool();  // never destroyed: values may be released while the process ends
+// A sum of signed products of integers, kept as two sums of magnitudes
+// (the positive terms and the negative ones) in limb buffers that persist:
+// mpn arithmetic with no allocation and no sign handling per term.
+struct Product_sum {
+    std::vector<mp_limb_t> sums[2], product;
+    mp_size_t sizes[2] = {0, 0};
+
+    void clear() { sizes[0] = sizes[1] = 0; }
+    // Adds the n limbs (n >= 1, the top one non-zero) at p.
+    void add(const mp_limb_t *p, mp_size_t n, bool negative) {
+        std::vector<mp_limb_t> &sum = sums[negative ? 1 : 0];
+        mp_size_t &size = sizes[negative ? 1 : 0];
+        const mp_size_t m = std::max(size, n);
+        if (sum.size() < static_cast<size_t>(m) + 1) sum.resize(static_cast<size_t>(m) + 1);
+        std::fill(sum.data() + size, sum.data() + m, mp_limb_t(0));
+        const mp_limb_t carry = mpn_add(sum.data(), sum.data(), m, p, n);
+        sum[static_cast<size_t>(m)] = carry;
+        size = m + (carry != 0 ? 1 : 0);
+    }
+    // Adds x * y for magnitudes of xn and yn limbs (both at least 1).
+    void add_product(const mp_limb_t *x, mp_size_t xn, const mp_limb_t *y, mp_size_t yn, bool negative) {
+        if (xn < yn) std::swap(x, y), std::swap(xn, yn);
+        if (product.size() < static_cast<size_t>(xn + yn)) product.resize(static_cast<size_t>(xn + yn));
+        mpn_mul(product.data(), x, xn, y, yn);
+        add(product.data(), xn + yn - (product[static_cast<size_t>(xn + yn - 1)] == 0 ? 1 : 0), negative);
+    }
+    void add(i128 v) {
+        if (v == 0) return;
+        const u128 m = magnitude128(v);
+        const mp_limb_t d[2] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64)};
+        add(d, d[1] != 0 ? 2 : 1, v < 0);
+    }
+    // z = the positive terms minus the negative ones.
+    void result(mpz_ptr z) {
+        int c = sizes[0] != sizes[1] ? (sizes[0] > sizes[1] ? 1 : -1)
+                                     : mpn_cmp(sums[0].data(), sums[1].data(), sizes[0]);
+        if (c == 0) return mpz_set_ui(z, 0);
+        const int hi = c > 0 ? 0 : 1;
+        const mp_size_t bn = sizes[hi], sn = sizes[1 - hi];
+        mp_limb_t *d = mpz_limbs_write(z, bn);
+        if (sn == 0) std::copy_n(sums[hi].data(), bn, d);
+        else mpn_sub(d, sums[hi].data(), bn, sums[1 - hi].data(), sn);
+        mp_size_t n = bn;
+        while (n > 0 && d[n - 1] == 0) n--;
+        mpz_limbs_finish(z, c > 0 ? n : -n);
+    }
+};
+
+struct Value_pools {
+    Pool<__mpz_struct> integers;
+    Pool<__mpq_struct> fractions;
+    // Scratch values of the operations, created on first use in a call.
+    mpz_t sum, term, gcd, lcm, dot_sum, weight_p, weight_n;
+    mpq_t quotient, factor, dot_quotient;
+    bool scratch_ready = false;
+    // The entries of a row combination beyond machine size, before the
+    // division by their gcd, and their positions.
+    std::vector<__mpz_struct> terms;
+    std::vector<int> term_positions;
+    Product_sum products;  // of the inner product
+    mpz_ptr term_space(int n) {
+        while (terms.size() < static_cast<size_t>(n)) {
+            terms.emplace_back();
+            mpz_init(&terms.back());
+        }
+        return terms.data();
+    }
+};
+
+Value_pools &pools() {
+    static auto *p = new Value_pools();  // never destroyed: values may be released while the process ends
     return *p;
 }
 
-// The pool with its scratch integers ready.
-Value_pool &scratch_pool() {
-    Value_pool &p = pool();
+// The pools with their scratch values ready.
+Value_pools &scratch() {
+    Value_pools &p = pools();
     if (!p.scratch_ready) {
-        mpz_inits(p.num, p.den, p.term, p.tden, p.g, nullptr);
+        mpz_inits(p.sum, p.term, p.gcd, p.lcm, p.dot_sum, p.weight_p, p.weight_n, nullptr);
+        mpq_inits(p.quotient, p.factor, p.dot_quotient, nullptr);
         p.scratch_ready = true;
     }
     return p;
 }
 
-uint32_t acquire_handle() {
-    Value_pool &p = pool();
-    if (!p.free_handles.empty()) {
-        uint32_t h = p.free_handles.back();
-        p.free_handles.pop_back();
-        return h;
-    }
-    uint32_t h = p.next;
-    if (h / PAGE_VALUES >= p.pages.size()) {
-        if (h >= UINT32_MAX - PAGE_VALUES) throw std::bad_alloc();
-        // Counted like GMP's own blocks; values are initialised on first use.
-        charge(PAGE_BYTES);
-        auto *page = static_cast<mpq_t *>(std::malloc(PAGE_BYTES));
-        if (page == nullptr) throw std::bad_alloc();
-        total_size += static_cast<long>(PAGE_BYTES);
-        p.pages.push_back(page);
-    }
-    mpq_init(p.pages[h / PAGE_VALUES][h % PAGE_VALUES]);
-    p.next = h + 1;
-    return h;
+inline mpz_ptr integer_entry(const RAT &x) { return pools().integers.at(static_cast<uint32_t>(x.den)); }
+inline mpq_ptr fraction_entry(const RAT &x) {
+    return pools().fractions.at(static_cast<uint32_t>(x.den) & ~FRACTION_HANDLE);
 }
 
-// A slot's value, created when the slot held none.
-mpq_ptr own_value(RAT *out) {
-    if (out->num == 0) {
-        out->den = static_cast<int32_t>(acquire_handle());
+// Gives a pooled value back (nothing for zero and inline values).
+inline void drop_value(const RAT &x) {
+    if (!is_pooled(x)) return;
+    uint32_t h = static_cast<uint32_t>(x.den);
+    if ((h & FRACTION_HANDLE) != 0) pools().fractions.free_handles.push_back(h & ~FRACTION_HANDLE);
+    else pools().integers.free_handles.push_back(h);
+}
+
+inline void make_zero(RAT *x) {
+    drop_value(*x);
+    x->num = 0;
+    x->den = 1;
+}
+
+// The slot's own integer entry, taken from the pool when the slot holds no
+// pooled integer; its header is left to the caller.
+mpz_ptr own_integer(RAT *out) {
+    if (is_pooled(*out) && !is_fraction(*out)) return integer_entry(*out);
+    drop_value(*out);
+    out->den = static_cast<int32_t>(pools().integers.acquire([](mpz_ptr z) { mpz_init(z); }));
+    out->num = 1;
+    return integer_entry(*out);
+}
+
+mpq_ptr own_fraction(RAT *out) {
+    if (is_fraction(*out)) return fraction_entry(*out);
+    drop_value(*out);
+    uint32_t h = pools().fractions.acquire([](mpq_ptr q) { mpq_init(q); });
+    out->den = static_cast<int32_t>(h | FRACTION_HANDLE);
+    out->num = 1;
+    return fraction_entry(*out);
+}
+
+// The header of a slot whose own integer entry holds its value: zero and
+// values with an inline form leave the pool.
+void settle_integer(RAT *out) {
+    mpz_srcptr z = integer_entry(*out);
+    int s = mpz_sgn(z);
+    uint64_t m;
+    if (s == 0) return make_zero(out);
+    if (fits_inline(z, &m)) {
+        drop_value(*out);
+        return put_inline(out, m, s < 0);
     }
-    return long_value(*out);
+    int b = mpz_bits(z);
+    out->num = s < 0 ? -b : b;
 }
 
-// z == 1, read off the limbs (the denominators of integers are tested often).
-inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; }
-
-// Sets the header of a long slot from its value, releasing a zero.
-inline void settle(RAT *out) {
-    int s = mpq_sgn(long_value(*out));
-    if (s == 0) long_release(out);
-    else out->num = s;
+void settle_fraction(RAT *out) {
+    mpq_srcptr q = fraction_entry(*out);
+    int b = std::max(mpz_bits(mpq_numref(q)), mpz_bits(mpq_denref(q)));
+    out->num = mpq_sgn(q) < 0 ? -b : b;
 }
 
-// GMP's allocators while a call runs: counted with the engine's memory and
-// refused beyond its limit, so that running out of memory is an error of the
-// call and never ends the process.
+// Stores a value given as sign and magnitude (any size up to 128 bits).
+void store_u128(RAT *out, u128 m, bool negative) {
+    if (m == 0) return make_zero(out);
+    if ((m >> 64) == 0 && inline_form(static_cast<uint64_t>(m))) {
+        drop_value(*out);
+        return put_inline(out, static_cast<uint64_t>(m), negative);
+    }
+    mpz_ptr z = own_integer(out);
+    int n = (m >> 64) != 0 ? 2 : 1;
+    mp_limb_t *d = mpz_limbs_write(z, n);
+    d[0] = static_cast<mp_limb_t>(m);
+    if (n == 2) d[1] = static_cast<mp_limb_t>(m >> 64);
+    mpz_limbs_finish(z, negative ? -n : n);
+    int b = mpz_bits(z);
+    out->num = negative ? -b : b;
+}
+
+inline void store_i128(RAT *out, i128 v) { store_u128(out, magnitude128(v), v < 0); }
+
+// Stores the integer in z (a scratch value) into out. The value is copied
+// rather than swapped in: a scratch value's limbs are sized for the largest
+// result it has held, a slot's for its own.
+void take_integer(RAT *out, mpz_srcptr z) {
+    uint64_t m;
+    int s = mpz_sgn(z);
+    if (s == 0) return make_zero(out);
+    if (fits_inline(z, &m)) {
+        drop_value(*out);
+        return put_inline(out, m, s < 0);
+    }
+    mpz_set(own_integer(out), z);
+    int b = mpz_bits(z);
+    out->num = s < 0 ? -b : b;
+}
+
+// Stores the canonical rational in q (a scratch value) into out.
+void take_fraction(RAT *out, mpq_srcptr q) {
+    if (is_one(mpq_denref(q))) return take_integer(out, mpq_numref(q));
+    mpq_set(own_fraction(out), q);
+    settle_fraction(out);
+}
+
+// --- read-only views --------------------------------------------------------
+
+mp_limb_t one_limb = 1;  // never written
+const mpz_t one_value = MPZ_ROINIT_N(&one_limb, 1);
+
+// An integer view of a zero, inline or pooled integer slot; limb is the
+// space of an inline value.
+inline mpz_srcptr integer_view(const RAT &x, __mpz_struct *space, mp_limb_t *limb) {
+    if (is_pooled(x)) return integer_entry(x);
+    if (x.num == 0) return mpz_roinit_n(space, limb, 0);
+    *limb = inline_magnitude(x);
+    return mpz_roinit_n(space, limb, x.num < 0 ? -1 : 1);
+}
+
+// A rational view (shallow, read-only) of a long slot.
+struct Fraction_view {
+    Long_view parts;
+    __mpq_struct q;
+    explicit Fraction_view(const RAT &x) : parts(x) {
+        q._mp_num = *parts.num();
+        q._mp_den = *parts.den();
+    }
+    mpq_srcptr get() const { return &q; }
+};
+
+// Whether a long slot's value fits 32 bits.
+inline bool part_fits(mpz_srcptr z) { return mpz_cmpabs_ui(z, static_cast<unsigned long>(MAXINT)) <= 0; }
+
+// --- GMP's allocators while a call runs ---------------------------------------
+
+// Counted with the engine's memory and refused beyond its limit, so that
+// running out of memory is an error of the call and never ends the process.
+//
+// GMP gives a destination new limbs by freeing the old block first and then
+// allocating; a refused allocation would leave the destination pointing at
+// freed memory (freed again when the value is cleared). So a freed block is
+// released only at the allocator's next call, and a refusal keeps the block
+// freed just before it: the destination keeps its old, valid limbs, and the
+// block counts again when GMP resizes or frees it. (A block freed for good
+// just before a refusal stays kept: one block per refused request.)
 size_t gmp_bytes = 0;
 
 void *(*saved_alloc)(size_t) = nullptr;
@@ -96,18 +380,19 @@ void *(*saved_realloc)(void *, size_t, size_t) = nullptr;
 void (*saved_free)(void *, size_t) = nullptr;
 int installed = 0;
 
-void charge(size_t more) {
-    if (installed == 0) return;  // outside a call's accounting
-    if (!within_memory_limit(more)) throw std::bad_alloc();
+struct Block {
+    void *p;
+    size_t n;
+};
+Block pending = {nullptr, 0};  // freed by GMP, released at the next call
+std::vector<Block> &kept() {
+    static auto *k = new std::vector<Block>();  // never destroyed, like the pools
+    return *k;
 }
 
-void *counted_alloc(size_t n) {
-    charge(n);
-    void *p = std::malloc(n);
-    if (p == nullptr) throw std::bad_alloc();
+void count(size_t n) {
     gmp_bytes += n;
     total_size += static_cast<long>(n);
-    return p;
 }
 
 // Takes n bytes off the counts; a block allocated before the counting
@@ -118,49 +403,151 @@ void uncount(size_t n) {
     total_size -= static_cast<long>(k);
 }
 
+void release_pending() {
+    std::free(pending.p);
+    pending = {nullptr, 0};
+}
+
+// A kept block that GMP uses again is counted again.
+void reclaim(void *p) {
+    std::vector<Block> &k = kept();
+    for (size_t i = 0; i < k.size(); i++)
+        if (k[i].p == p) {
+            count(k[i].n);
+            k.erase(k.begin() + static_cast<ptrdiff_t>(i));
+            return;
+        }
+}
+
+void refuse() {
+    if (pending.p != nullptr) kept().push_back(pending);
+    pending = {nullptr, 0};
+    throw std::bad_alloc();
+}
+
+// Outside a call's accounting anything may be taken.
+bool may_take(size_t more) { return installed == 0 || within_memory_limit(more); }
+
+void *counted_alloc(size_t n) {
+    if (!may_take(n)) refuse();
+    release_pending();
+    void *p = std::malloc(n);
+    if (p == nullptr) refuse();
+    count(n);
+    return p;
+}
+
 void *counted_realloc(void *old, size_t old_n, size_t n) {
-    if (n > old_n) charge(n - old_n);
+    if (!kept().empty()) reclaim(old);
+    if (n > old_n && !may_take(n - old_n)) refuse();
+    release_pending();
     void *p = std::realloc(old, n);
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr) refuse();
     uncount(old_n);
-    gmp_bytes += n;
-    total_size += static_cast<long>(n);
+    count(n);
     return p;
 }
 
 void counted_free(void *p, size_t n) {
-    std::free(p);
+    if (!kept().empty()) reclaim(p);
+    release_pending();
+    pending = {p, n};
     uncount(n);
+}
+
+// --- gcd of a row ---------------------------------------------------------------
+
+// The gcd of the magnitudes of the integers added so far: a machine word
+// while some entry was inline or the gcd fits one, else the scratch integer.
+struct Row_gcd {
+    mpz_ptr big;
+    uint64_t small = 0;  // 0: no entry yet (or the gcd is big)
+    bool is_big = false;
+    explicit Row_gcd(mpz_ptr scratch) : big(scratch) {}
+    bool is_one() const { return !is_big && small == 1; }
+    void add(const RAT &x) {
+        if (x.num == 0 || is_one()) return;
+        if (!is_inline(x)) return add(integer_entry(x));
+        uint64_t m = inline_magnitude(x);
+        if (is_big) small = gcd64(m, mpz_fdiv_ui(big, m)), is_big = false;
+        else small = gcd64(small, m);
+    }
+    // A non-zero integer.
+    void add(mpz_srcptr z) {
+        if (is_one()) return;
+        if (is_big) {
+            if (!mpz_divisible_p(z, big)) mpz_gcd(big, big, z);
+            if (mpz_size(big) == 1) small = mpz_getlimbn(big, 0), is_big = false;
+        } else if (small != 0) {
+            small = mpz_gcd_ui(nullptr, z, small);
+        } else {
+            mpz_abs(big, z);
+            is_big = true;
+        }
+    }
+};
+
+// dst = src / g for an integer slot src that g divides (src may be dst).
+void divide_integer(const Row_gcd &g, const RAT &src, RAT *dst) {
+    if (src.num == 0) return make_zero(dst);
+    if (is_inline(src)) return store_u128(dst, inline_magnitude(src) / g.small, src.num < 0);
+    mpz_srcptr z = integer_entry(src);
+    mpz_ptr out = &src == dst ? integer_entry(*dst) : own_integer(dst);
+    if (g.is_big) mpz_divexact(out, z, g.big);
+    else mpz_divexact_ui(out, z, g.small);
+    settle_integer(dst);
+}
+
+// out = a + b (negate_b: a - b) for two integer slots.
+void add_integers(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
+    if (is_inline(a) && is_inline(b)) {
+        int64_t v = negate_b ? inline_value(a) - inline_value(b) : inline_value(a) + inline_value(b);
+        return store_i128(out, v);
+    }
+    Value_pools &p = scratch();
+    __mpz_struct sa, sb;
+    mp_limb_t la, lb;
+    mpz_srcptr za = integer_view(a, &sa, &la), zb = integer_view(b, &sb, &lb);
+    if (negate_b) mpz_sub(p.sum, za, zb);
+    else mpz_add(p.sum, za, zb);
+    take_integer(out, p.sum);
+}
+
+void add_values(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
+    if (is_integer(a) && is_integer(b)) return add_integers(a, b, negate_b, out);
+    Value_pools &p = scratch();
+    Fraction_view qa(a), qb(b);
+    if (negate_b) mpq_sub(p.quotient, qa.get(), qb.get());
+    else mpq_add(p.quotient, qa.get(), qb.get());
+    take_fraction(out, p.quotient);
 }
 
 }  // namespace
 
-mpq_ptr long_value(uint32_t handle) { return pool().pages[handle / PAGE_VALUES][handle % PAGE_VALUES]; }
-
-void long_release(RAT *x) {
-    if (x->num != 0) {
-        uint32_t h = lrat_handle(*x);
-        mpq_set_ui(long_value(h), 0, 1);
-        pool().free_handles.push_back(h);
+Long_view::Long_view(const RAT &x) {
+    den_ = one_value;
+    if (is_fraction(x)) {
+        mpq_srcptr q = fraction_entry(x);
+        num_ = mpq_numref(q);
+        den_ = mpq_denref(q);
+        return;
     }
-    x->num = 0;
-    x->den = 1;
+    num_ = integer_view(x, &small_, &limb_);
 }
 
+void long_release(RAT *x) { make_zero(x); }
+
 void reset_long_values() {
-    Value_pool &p = pool();
-    for (uint32_t h = 1; h < p.next; h++) mpq_clear(p.pages[h / PAGE_VALUES][h % PAGE_VALUES]);
-    for (mpq_t *page : p.pages) {
-        std::free(page);
-        total_size -= static_cast<long>(PAGE_BYTES);
-    }
+    Value_pools &p = pools();
+    p.integers.reset([](mpz_ptr z) { mpz_clear(z); });
+    p.fractions.reset([](mpq_ptr q) { mpq_clear(q); });
     if (p.scratch_ready) {
-        mpz_clears(p.num, p.den, p.term, p.tden, p.g, nullptr);
+        mpz_clears(p.sum, p.term, p.gcd, p.lcm, p.dot_sum, p.weight_p, p.weight_n, nullptr);
+        mpq_clears(p.quotient, p.factor, p.dot_quotient, nullptr);
         p.scratch_ready = false;
     }
-    p.pages.clear();
-    p.free_handles.clear();
-    p.next = 1;
+    for (__mpz_struct &z : p.terms) mpz_clear(&z);
+    p.terms.clear();
 }
 
 void install_gmp_allocators() {
@@ -171,212 +558,359 @@ void install_gmp_allocators() {
 
 void restore_gmp_allocators() {
     if (installed == 0 || --installed > 0) return;
+    release_pending();
     mp_set_memory_functions(saved_alloc, saved_realloc, saved_free);
 }
 
 void long_store(RAT *out, mpq_srcptr v) {
-    if (mpq_sgn(v) == 0) return long_release(out);
-    mpq_ptr q = own_value(out);
-    if (q != v) mpq_set(q, v);
-    out->num = mpq_sgn(v);
+    if (mpq_sgn(v) == 0) return make_zero(out);
+    if (!is_one(mpq_denref(v))) {
+        mpq_set(own_fraction(out), v);
+        return settle_fraction(out);
+    }
+    mpz_srcptr z = mpq_numref(v);
+    uint64_t m;
+    if (fits_inline(z, &m)) {
+        drop_value(*out);
+        return put_inline(out, m, mpz_sgn(z) < 0);
+    }
+    mpz_set(own_integer(out), z);
+    settle_integer(out);
 }
 
 void long_store_int(RAT *out, int64_t num, int64_t den) {
-    if (num == 0) return long_release(out);
-    mpq_ptr q = own_value(out);
+    if (den == 1) return store_u128(out, magnitude64(num), num < 0);
+    if (num == 0) return make_zero(out);
+    mpq_ptr q = own_fraction(out);
     mpz_set_si(mpq_numref(q), num);
     mpz_set_si(mpq_denref(q), den);
-    out->num = num < 0 ? -1 : 1;
+    settle_fraction(out);
 }
 
 // The operands arrive as the words of their slots; a zero operand has no
-// value (its second word means nothing). GMP allows the result to be an
-// operand, so out may be the slot of either.
+// value (its second word means nothing). Results are formed in scratch
+// values, so out may be the slot of either operand.
 void L_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
-    if (a0 == 0 && b0 == 0) return long_release(out);
-    if (a0 == 0) return long_store(out, long_value(static_cast<uint32_t>(b1)));
-    if (b0 == 0) return long_store(out, long_value(static_cast<uint32_t>(a1)));
-    mpq_srcptr a = long_value(static_cast<uint32_t>(a1)), b = long_value(static_cast<uint32_t>(b1));
-    mpq_add(own_value(out), a, b);
-    settle(out);
+    const RAT a{a0, a1}, b{b0, b1};
+    if (b0 == 0) return L_RAT_assign(out, &a);
+    if (a0 == 0) return L_RAT_assign(out, &b);
+    add_values(a, b, false, out);
 }
 
 void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
-    if (b0 == 0) {
-        if (a0 == 0) return long_release(out);
-        return long_store(out, long_value(static_cast<uint32_t>(a1)));
-    }
-    mpq_srcptr b = long_value(static_cast<uint32_t>(b1));
+    const RAT a{a0, a1}, b{b0, b1};
+    if (b0 == 0) return L_RAT_assign(out, &a);
     if (a0 == 0) {
-        mpq_neg(own_value(out), b);
-        out->num = -b0;
-        return;
+        L_RAT_assign(out, &b);
+        return rat_negate(out);
     }
-    mpq_sub(own_value(out), long_value(static_cast<uint32_t>(a1)), b);
-    settle(out);
+    add_values(a, b, true, out);
 }
 
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
-    if (a0 == 0 || b0 == 0) return long_release(out);
-    mpq_mul(own_value(out), long_value(static_cast<uint32_t>(a1)), long_value(static_cast<uint32_t>(b1)));
-    out->num = a0 * b0;
+    const RAT a{a0, a1}, b{b0, b1};
+    if (a0 == 0 || b0 == 0) return make_zero(out);
+    if (is_inline(a) && is_inline(b))
+        return store_u128(out, static_cast<u128>(inline_magnitude(a)) * inline_magnitude(b), (a0 < 0) != (b0 < 0));
+    Value_pools &p = scratch();
+    if (is_integer(a) && is_integer(b)) {
+        if (is_inline(a) || is_inline(b)) {
+            const RAT &small = is_inline(a) ? a : b, &large = is_inline(a) ? b : a;
+            mpz_mul_ui(p.sum, integer_entry(large), inline_magnitude(small));
+            if (small.num < 0) mpz_neg(p.sum, p.sum);
+        } else {
+            mpz_mul(p.sum, integer_entry(a), integer_entry(b));
+        }
+        return take_integer(out, p.sum);
+    }
+    Fraction_view qa(a), qb(b);
+    mpq_mul(p.quotient, qa.get(), qb.get());
+    take_fraction(out, p.quotient);
 }
 
+// A slot and a copy of its words name the same value: nothing to copy then.
 void L_RAT_assign(RAT *dst, const RAT *src) {
-    if (dst == src) return;
-    if (src->num == 0) return long_release(dst);
-    long_store(dst, long_value(*src));
+    if (dst == src || (is_pooled(*src) && is_pooled(*dst) && dst->den == src->den)) return;
+    if (!is_pooled(*src)) {
+        drop_value(*dst);
+        *dst = src->num == 0 ? RAT{0, 1} : *src;
+        return;
+    }
+    if (is_fraction(*src)) mpq_set(own_fraction(dst), fraction_entry(*src));
+    else mpz_set(own_integer(dst), integer_entry(*src));
+    dst->num = src->num;
+}
+
+void L_RAT_row_move(RAT *src, RAT *dst, int n) {
+    if (src == dst) return;
+    for (int i = 0; i < n; i++) std::swap(dst[i], src[i]);  // in this order when the rows overlap
 }
 
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
-    mpz_t gn, gd;
-    mpz_init(gn);
-    mpz_init(gd);
-    struct Clear {
-        mpz_ptr a, b;
-        ~Clear() {
-            mpz_clear(a);
-            mpz_clear(b);
-        }
-    } clear{gn, gd};
+    Value_pools &p = scratch();
     if (factor->num != 0) {
-        // Divide by |factor|: numerators times its denominator, denominators
-        // times its numerator, then reduced. The factor is read before the
-        // row changes (it is usually one of its entries).
-        mpq_srcptr f = long_value(*factor);
-        mpz_abs(gn, mpq_numref(f));
-        mpz_set(gd, mpq_denref(f));
+        // Divide by |factor|, read before the row changes (it is usually one
+        // of its entries).
+        const RAT f = *factor;
+        const bool small_factor = is_inline(f);
+        const uint64_t fm = small_factor ? inline_magnitude(f) : 0;
+        {
+            Fraction_view qf(f);
+            mpq_abs(p.factor, qf.get());
+        }
         for (int i = 0; i < n; i++) {
-            if (in[i].num == 0) {
-                long_release(&out[i]);
+            const RAT x = in[i];
+            if (x.num == 0) {
+                make_zero(&out[i]);
                 continue;
             }
-            if (&in[i] != &out[i]) L_RAT_assign(&out[i], &in[i]);
-            mpq_ptr x = long_value(out[i]);
-            mpz_mul(mpq_numref(x), mpq_numref(x), gd);
-            mpz_mul(mpq_denref(x), mpq_denref(x), gn);
-            mpq_canonicalize(x);
+            if (small_factor && is_inline(x)) {
+                uint64_t m = inline_magnitude(x), g = gcd64(m, fm);
+                int64_t num = static_cast<int64_t>(m / g);
+                long_store_int(&out[i], x.num < 0 ? -num : num, static_cast<int64_t>(fm / g));
+                continue;
+            }
+            Fraction_view qx(x);
+            mpq_div(p.quotient, qx.get(), p.factor);
+            take_fraction(&out[i], p.quotient);
+        }
+        return;
+    }
+    bool integral = true;
+    for (int i = 0; i < n && integral; i++) integral = is_integer(in[i]);
+    if (integral) {
+        Row_gcd g(p.gcd);
+        for (int i = 0; i < n && !g.is_one(); i++) g.add(in[i]);
+        const bool divide = g.is_big || g.small > 1;
+        for (int i = 0; i < n; i++) {
+            if (divide) divide_integer(g, in[i], &out[i]);
+            else if (&in[i] != &out[i]) L_RAT_assign(&out[i], &in[i]);
         }
         return;
     }
     // Make the row primitive: multiply by gd / gn, the gcds of the
     // denominators and numerators. Every entry divides exactly, so each
     // entry stays in lowest terms.
+    mpz_ptr gn = p.gcd, gd = p.lcm;
     bool any = false;
     for (int i = 0; i < n; i++) {
         if (in[i].num == 0) continue;
-        mpq_srcptr x = long_value(in[i]);
+        Long_view x(in[i]);
         if (!any) {
-            mpz_abs(gn, mpq_numref(x));
-            mpz_set(gd, mpq_denref(x));
+            mpz_abs(gn, x.num());
+            mpz_set(gd, x.den());
             any = true;
             continue;
         }
-        if (mpz_cmp_ui(gn, 1) != 0) mpz_gcd(gn, gn, mpq_numref(x));
-        if (mpz_cmp_ui(gd, 1) != 0) mpz_gcd(gd, gd, mpq_denref(x));
+        if (!is_one(gn)) mpz_gcd(gn, gn, x.num());
+        if (!is_one(gd)) mpz_gcd(gd, gd, x.den());
     }
-    bool divide_num = any && mpz_cmp_ui(gn, 1) != 0, divide_den = any && mpz_cmp_ui(gd, 1) != 0;
+    const bool divide_num = any && !is_one(gn), divide_den = any && !is_one(gd);
     for (int i = 0; i < n; i++) {
         if (in[i].num == 0) {
-            if (&in[i] != &out[i]) long_release(&out[i]);
+            if (&in[i] != &out[i]) make_zero(&out[i]);
             continue;
         }
-        if (&in[i] != &out[i]) L_RAT_assign(&out[i], &in[i]);
-        mpq_ptr x = long_value(out[i]);
-        if (divide_num) mpz_divexact(mpq_numref(x), mpq_numref(x), gn);
-        if (divide_den) mpz_divexact(mpq_denref(x), mpq_denref(x), gd);
+        Fraction_view x(in[i]);
+        mpq_set(p.quotient, x.get());
+        if (divide_num) mpz_divexact(mpq_numref(p.quotient), mpq_numref(p.quotient), gn);
+        if (divide_den) mpz_divexact(mpq_denref(p.quotient), mpq_denref(p.quotient), gd);
+        take_fraction(&out[i], p.quotient);
     }
 }
 
 void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n, RAT *out, int R) {
-    Value_pool &pl = scratch_pool();
-    mpz_ptr wp = pl.term, wn = pl.tden, g = pl.g;
-    mpz_abs(wp, mpq_numref(long_value(vn)));  // the weight of p is |vn|, that of n is vp
-    mpz_set(wn, mpq_numref(long_value(vp)));
-    mpz_set_ui(g, 0);
-    for (int i = 0; i < R; i++) {
-        if (p[i].num == 0 && n[i].num == 0) {
-            long_release(&out[i]);
-            continue;
-        }
-        mpq_ptr o = own_value(&out[i]);
-        mpz_ptr t = mpq_numref(o);
-        if (p[i].num == 0) mpz_mul(t, mpq_numref(long_value(n[i])), wn);
-        else if (n[i].num == 0) mpz_mul(t, mpq_numref(long_value(p[i])), wp);
-        else {
-            mpz_mul(t, mpq_numref(long_value(p[i])), wp);
-            mpz_addmul(t, mpq_numref(long_value(n[i])), wn);
-        }
-        mpz_set_ui(mpq_denref(o), 1);
-        if (mpz_sgn(t) == 0) {
-            long_release(&out[i]);
-            continue;
-        }
-        out[i].num = mpz_sgn(t);
-        if (mpz_cmp_ui(g, 1) != 0) mpz_gcd(g, g, t);
+    Value_pools &pl = scratch();
+    // The weight of p is |vn|, that of n is vp, both divided by their gcd:
+    // the primitive row is the same, its terms and their gcd smaller.
+    bool small_weights = is_inline(vp) && is_inline(vn);
+    uint64_t wp = 0, wn = 0;
+    __mpz_struct swp, swn;
+    mp_limb_t lwp, lwn;
+    mpz_srcptr zwp = pl.weight_p, zwn = pl.weight_n;
+    if (small_weights) {
+        wp = inline_magnitude(vn);
+        wn = inline_magnitude(vp);
+        const uint64_t c = gcd64(wp, wn);
+        lwp = wp /= c;
+        lwn = wn /= c;
+        zwp = mpz_roinit_n(&swp, &lwp, 1);
+        zwn = mpz_roinit_n(&swn, &lwn, 1);
+    } else {
+        mpz_srcptr zvn = integer_view(vn, &swp, &lwp), zvp = integer_view(vp, &swn, &lwn);
+        mpz_gcd(pl.gcd, zvn, zvp);
+        mpz_divexact(pl.weight_p, zvn, pl.gcd);
+        mpz_neg(pl.weight_p, pl.weight_p);
+        mpz_divexact(pl.weight_n, zvp, pl.gcd);
+        small_weights = mpz_size(zwp) == 1 && mpz_size(zwn) == 1 && mpz_getlimbn(zwp, 0) < INLINE_LIMIT &&
+                        mpz_getlimbn(zwn, 0) < INLINE_LIMIT;
+        if (small_weights) wp = mpz_getlimbn(zwp, 0), wn = mpz_getlimbn(zwn, 0);
     }
-    if (mpz_cmp_ui(g, 1) <= 0) return;
-    for (int i = 0; i < R; i++)
-        if (out[i].num != 0) mpz_divexact(mpq_numref(long_value(out[i])), mpq_numref(long_value(out[i])), g);
+    mpz_ptr term = pl.term, terms = pl.term_space(R);
+    std::vector<int> &beyond = pl.term_positions;  // entries formed in terms
+    beyond.clear();
+    Row_gcd g(pl.gcd);
+    for (int i = 0; i < R; i++) {
+        const RAT &a = p[i], &b = n[i];
+        if (a.num == 0 && b.num == 0) {
+            make_zero(&out[i]);
+            continue;
+        }
+        if (small_weights && !is_pooled(a) && !is_pooled(b)) {
+            i128 v = 0;
+            if (a.num != 0) v += static_cast<i128>(static_cast<u128>(wp) * inline_magnitude(a)) * (a.num < 0 ? -1 : 1);
+            if (b.num != 0) v += static_cast<i128>(static_cast<u128>(wn) * inline_magnitude(b)) * (b.num < 0 ? -1 : 1);
+            store_i128(&out[i], v);
+        } else {
+            // |vn| * a + vp * b, formed in a scratch integer: out takes its
+            // value divided by the gcd, on limbs of the size of that.
+            mpz_ptr t = &terms[i];
+            __mpz_struct sa, sb;
+            mp_limb_t la, lb;
+            if (a.num == 0) mpz_set_ui(t, 0);
+            else mpz_mul(t, integer_view(a, &sa, &la), zwp);
+            if (b.num != 0) {
+                if (is_inline(b) && small_weights) {
+                    u128 m = static_cast<u128>(wn) * inline_magnitude(b);
+                    if ((m >> 64) == 0) {
+                        if (b.num < 0) mpz_sub_ui(t, t, static_cast<unsigned long>(m));
+                        else mpz_add_ui(t, t, static_cast<unsigned long>(m));
+                    } else {
+                        mpz_mul(term, integer_view(b, &sb, &lb), zwn);
+                        mpz_add(t, t, term);
+                    }
+                } else {
+                    mpz_addmul(t, integer_view(b, &sb, &lb), zwn);
+                }
+            }
+            if (mpz_sgn(t) == 0) {
+                make_zero(&out[i]);
+                continue;
+            }
+            beyond.push_back(i);
+            g.add(t);
+            continue;
+        }
+        g.add(out[i]);
+    }
+    const bool divide = g.is_big || g.small > 1;
+    beyond.push_back(R);  // a sentinel
+    for (int i = 0, next = 0; i < R; i++) {
+        if (i < beyond[static_cast<size_t>(next)]) {
+            if (divide) divide_integer(g, out[i], &out[i]);
+            continue;
+        }
+        next++;
+        mpz_ptr z = own_integer(&out[i]);
+        if (!divide) mpz_set(z, &terms[i]);
+        else if (g.is_big) mpz_divexact(z, &terms[i], g.big);
+        else mpz_divexact_ui(z, &terms[i], g.small);
+        settle_integer(&out[i]);
+    }
 }
 
 bool L_RAT_row_times_lcm(RAT *row, int n) {
     bool integral = true;
-    for (int i = 0; i < n && integral; i++) integral = row[i].num == 0 || is_one(mpq_denref(long_value(row[i])));
+    for (int i = 0; i < n && integral; i++) integral = is_integer(row[i]);
     if (integral) return false;
-    mpz_t lcm;
-    mpz_init_set_ui(lcm, 1);
+    Value_pools &p = scratch();
+    mpz_ptr lcm = p.lcm;
+    mpz_set_ui(lcm, 1);
     for (int i = 0; i < n; i++)
-        if (row[i].num != 0) mpz_lcm(lcm, lcm, mpq_denref(long_value(row[i])));
+        if (is_fraction(row[i])) mpz_lcm(lcm, lcm, mpq_denref(fraction_entry(row[i])));
     for (int i = 0; i < n; i++) {
         if (row[i].num == 0) continue;
-        mpq_ptr x = long_value(row[i]);
-        mpz_divexact(mpq_denref(x), lcm, mpq_denref(x));
-        mpz_mul(mpq_numref(x), mpq_numref(x), mpq_denref(x));
-        mpz_set_ui(mpq_denref(x), 1);
+        Long_view x(row[i]);
+        mpz_divexact(p.term, lcm, x.den());
+        mpz_mul(p.sum, x.num(), p.term);
+        take_integer(&row[i], p.sum);
     }
-    mpz_clear(lcm);
     return true;
 }
 
 void L_RAT_row_integral(RAT *row, int n) {
     if (!L_RAT_row_times_lcm(row, n)) return;
-    mpz_t g;
-    mpz_init_set_ui(g, 0);
-    for (int i = 0; i < n && mpz_cmp_ui(g, 1) != 0; i++)
-        if (row[i].num != 0) mpz_gcd(g, g, mpq_numref(long_value(row[i])));
-    if (mpz_cmp_ui(g, 1) > 0)
-        for (int i = 0; i < n; i++)
-            if (row[i].num != 0) mpz_divexact(mpq_numref(long_value(row[i])), mpq_numref(long_value(row[i])), g);
-    mpz_clear(g);
+    Row_gcd g(scratch().gcd);
+    for (int i = 0; i < n && !g.is_one(); i++) g.add(row[i]);
+    if (g.is_big || g.small > 1)
+        for (int i = 0; i < n; i++) divide_integer(g, row[i], &row[i]);
 }
 
-void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch) {
-    // Sum over the common denominator D: num = sum of p_k * D / d_k, where
-    // p_k / d_k is the k-th product (not reduced); one canonicalisation.
-    Value_pool &p = scratch_pool();
-    mpz_ptr num = p.num, den = p.den, term = p.term, tden = p.tden, g = p.g;
-    mpz_set_ui(num, 0);
-    mpz_set_ui(den, 1);
+void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch_slot) {
+    Value_pools &p = scratch();
+    bool integral = true;
     int last = -1;
     for (int k = 0; k < n; k++) {
         const RAT &x = a[pos[k]], &y = b[pos[k]];
-        if (x.num == 0 || y.num == 0) {
-            last = k;
-            continue;
-        }
-        mpq_srcptr qx = long_value(x), qy = long_value(y);
         last = k;
-        if (is_one(den) && is_one(mpq_denref(qx)) && is_one(mpq_denref(qy))) {
-            mpz_addmul(num, mpq_numref(qx), mpq_numref(qy));  // integers: no denominator to form
-            continue;
+        integral = integral && is_integer(x) && is_integer(y);
+    }
+    if (integral) {
+        // The values of the pool are far apart in memory: their entries, then
+        // their limbs, are fetched for all terms before any is used.
+        for (int k = 0; k < n; k++) {
+            const RAT &x = a[pos[k]], &y = b[pos[k]];
+            if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
+            if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
         }
-        mpz_mul(term, mpq_numref(qx), mpq_numref(qy));
-        mpz_mul(tden, mpq_denref(qx), mpq_denref(qy));
-        last = k;
+        for (int k = 0; k < n; k++) {
+            const RAT &x = a[pos[k]], &y = b[pos[k]];
+            if (is_pooled(x)) __builtin_prefetch(integer_entry(x)->_mp_d);
+            if (is_pooled(y)) __builtin_prefetch(integer_entry(y)->_mp_d);
+        }
+        // Products of inline values summed in 128 bits while the sum fits;
+        // the rest, and any overflow, in limbs.
+        Product_sum &sum = p.products;
+        sum.clear();
+        bool big = false;
+        i128 acc = 0;
+        for (int k = 0; k < n; k++) {
+            const RAT &x = a[pos[k]], &y = b[pos[k]];
+            if (x.num == 0 || y.num == 0) continue;
+            const bool negative = (x.num < 0) != (y.num < 0);
+            if (is_inline(x) && is_inline(y)) {
+                i128 t = static_cast<i128>(static_cast<u128>(inline_magnitude(x)) * inline_magnitude(y));
+                if (negative) t = -t;
+                i128 next;
+                if (!__builtin_add_overflow(acc, t, &next)) {
+                    acc = next;
+                    continue;
+                }
+                big = true;
+                sum.add(acc);
+                acc = t;
+                continue;
+            }
+            big = true;
+            const mp_limb_t mx = is_inline(x) ? inline_magnitude(x) : 0, my = is_inline(y) ? inline_magnitude(y) : 0;
+            mpz_srcptr zx = is_inline(x) ? nullptr : integer_entry(x), zy = is_inline(y) ? nullptr : integer_entry(y);
+            sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
+                            zy ? std::abs(zy->_mp_size) : 1, negative);
+        }
+        if (last >= 0) {
+            const RAT &x = a[pos[last]], &y = b[pos[last]];
+            L_RAT_mul(x.num, x.den, y.num, y.den, scratch_slot);
+        }
+        if (!big) return store_i128(out, acc);
+        sum.add(acc);
+        sum.result(p.dot_sum);
+        return take_integer(out, p.dot_sum);
+    }
+    // Sum over the common denominator D: num = sum of p_k * D / d_k, where
+    // p_k / d_k is the k-th product (not reduced); one canonicalisation.
+    mpq_ptr q = p.dot_quotient;
+    mpz_ptr num = mpq_numref(q), den = mpq_denref(q), term = p.term, tden = p.lcm, g = p.gcd;
+    mpz_set_ui(num, 0);
+    mpz_set_ui(den, 1);
+    for (int k = 0; k < n; k++) {
+        const RAT &x = a[pos[k]], &y = b[pos[k]];
+        if (x.num == 0 || y.num == 0) continue;
+        Long_view qx(x), qy(y);
+        mpz_mul(term, qx.num(), qy.num());
+        mpz_mul(tden, qx.den(), qy.den());
         if (mpz_cmp(tden, den) == 0) {
             mpz_add(num, num, term);
-        } else if (mpz_cmp_ui(tden, 1) == 0) {
+        } else if (is_one(tden)) {
             mpz_addmul(num, term, den);
         } else {
             // num/den + term/tden over lcm(den, tden)
@@ -390,22 +924,18 @@ void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT 
     }
     if (last >= 0) {
         const RAT &x = a[pos[last]], &y = b[pos[last]];
-        L_RAT_mul(x.num, x.den, y.num, y.den, scratch);
+        L_RAT_mul(x.num, x.den, y.num, y.den, scratch_slot);
     }
-    if (mpz_sgn(num) == 0) return long_release(out);
-    mpq_ptr q = own_value(out);
-    mpz_swap(mpq_numref(q), num);
-    mpz_swap(mpq_denref(q), den);
     mpq_canonicalize(q);
-    out->num = mpq_sgn(q);
+    take_fraction(out, q);
 }
 
 int small_integer(const RAT &x) {
     if (x.num == 0) return 0;
     if (mp_state != 1) return x.den == 1 && x.num >= -5 && x.num <= 5 ? x.num : 0;
-    mpq_srcptr q = long_value(x);
-    if (mpz_cmp_ui(mpq_denref(q), 1) != 0 || mpz_cmpabs_ui(mpq_numref(q), 5) > 0) return 0;
-    return static_cast<int>(mpz_get_si(mpq_numref(q)));
+    if (!is_inline(x)) return 0;
+    int64_t v = inline_value(x);
+    return v >= -5 && v <= 5 ? static_cast<int>(v) : 0;
 }
 
 void rat_set(RAT *x, int32_t num, int32_t den) {
@@ -414,34 +944,37 @@ void rat_set(RAT *x, int32_t num, int32_t den) {
 }
 
 void rat_negate(RAT *x) {
-    if (mp_state == 1 && x->num != 0) mpq_neg(long_value(*x), long_value(*x));
+    if (mp_state == 1 && is_pooled(*x)) {
+        if (is_fraction(*x)) mpq_neg(fraction_entry(*x), fraction_entry(*x));
+        else mpz_neg(integer_entry(*x), integer_entry(*x));
+    }
     x->num = -x->num;
 }
 
 std::string rat_decimal(const RAT &x, bool numerator) {
     if (mp_state != 1) return std::to_string(numerator ? x.num : x.den);
     if (x.num == 0) return numerator ? "0" : "1";
-    mpz_srcptr part = numerator ? mpq_numref(long_value(x)) : mpq_denref(long_value(x));
+    Long_view v(x);
+    mpz_srcptr part = numerator ? v.num() : v.den();
     std::string text(mpz_sizeinbase(part, 10) + 2, '\0');
     mpz_get_str(&text[0], 10, part);
     text.resize(std::strlen(text.c_str()));
     return text;
 }
 
-namespace {
-inline bool fits_word(mpz_srcptr z) { return mpz_cmpabs_ui(z, static_cast<unsigned long>(MAXINT)) <= 0; }
-}  // namespace
-
 bool long_fits_int(const RAT &x) {
     if (x.num == 0) return true;
-    mpq_srcptr q = long_value(x);
-    return fits_word(mpq_numref(q)) && fits_word(mpq_denref(q));
+    if (is_inline(x)) return inline_magnitude(x) <= static_cast<uint64_t>(MAXINT);
+    if (!is_fraction(x)) return false;  // a pooled integer is at least 2^62
+    mpq_srcptr q = fraction_entry(x);
+    return part_fits(mpq_numref(q)) && part_fits(mpq_denref(q));
 }
 
 RAT long_as_int(const RAT &x) {
     if (x.num == 0) return {0, 1};
-    mpq_srcptr q = long_value(x);
-    return {static_cast<int32_t>(mpz_get_si(mpq_numref(q))), static_cast<int32_t>(mpz_get_si(mpq_denref(q)))};
+    if (is_inline(x)) return {static_cast<int32_t>(inline_value(x)), 1};
+    Long_view v(x);
+    return {static_cast<int32_t>(mpz_get_si(v.num())), static_cast<int32_t>(mpz_get_si(v.den()))};
 }
 
 bool rat_fits_int(const RAT &x) { return mp_state != 1 || long_fits_int(x); }
@@ -451,20 +984,23 @@ RAT rat_as_int(const RAT &x) { return mp_state != 1 ? x : long_as_int(x); }
 int rat_bits(const RAT &x) {
     if (x.num == 0) return 0;
     if (mp_state != 1) {
-        uint32_t n = x.num < 0 ? 0u - static_cast<uint32_t>(x.num) : static_cast<uint32_t>(x.num);
-        uint32_t d = static_cast<uint32_t>(x.den);
-        uint32_t m = n > d ? n : d;
+        uint32_t m = std::max(magnitude32(x.num), static_cast<uint32_t>(x.den));
         return 32 - __builtin_clz(m);
     }
-    mpq_srcptr q = long_value(x);
-    size_t a = mpz_sizeinbase(mpq_numref(q), 2), b = mpz_sizeinbase(mpq_denref(q), 2);
-    return static_cast<int>(a > b ? a : b);
+    if (is_inline(x)) return bits64(inline_magnitude(x));
+    int b = static_cast<int>(magnitude32(x.num));
+    if (b < MAX_HEADER_BITS) return b;
+    Long_view v(x);  // beyond the header's range
+    size_t n = mpz_sizeinbase(v.num(), 2), d = mpz_sizeinbase(v.den(), 2);
+    return static_cast<int>(n > d ? n : d);
 }
 
 double rat_to_double(const RAT &x) {
     if (x.num == 0) return 0.0;
     if (mp_state != 1) return static_cast<double>(x.num) / x.den;
-    return mpq_get_d(long_value(x));
+    if (is_inline(x)) return static_cast<double>(inline_value(x));
+    if (is_fraction(x)) return mpq_get_d(fraction_entry(x));
+    return mpz_get_d(integer_entry(x));
 }
 
 int rat_compare(const RAT &a, const RAT &b) {
@@ -472,11 +1008,21 @@ int rat_compare(const RAT &a, const RAT &b) {
         int64_t l = static_cast<int64_t>(a.num) * b.den, r = static_cast<int64_t>(b.num) * a.den;
         return l < r ? -1 : (l > r ? 1 : 0);
     }
-    if (a.num == 0 || b.num == 0) {
-        int s = a.num != 0 ? a.num : -b.num;
-        return s < 0 ? -1 : (s > 0 ? 1 : 0);
+    const int sa = a.num < 0 ? -1 : (a.num > 0 ? 1 : 0), sb = b.num < 0 ? -1 : (b.num > 0 ? 1 : 0);
+    if (sa != sb) return sa < sb ? -1 : 1;
+    if (sa == 0) return 0;
+    int c;
+    if (is_inline(a) && is_inline(b)) {
+        int64_t x = inline_value(a), y = inline_value(b);
+        c = x < y ? -1 : (x > y ? 1 : 0);
+    } else if (is_integer(a) && is_integer(b)) {
+        __mpz_struct sa, sb;
+        mp_limb_t la, lb;
+        c = mpz_cmp(integer_view(a, &sa, &la), integer_view(b, &sb, &lb));
+    } else {
+        Fraction_view qa(a), qb(b);
+        c = mpq_cmp(qa.get(), qb.get());
     }
-    int c = mpq_cmp(long_value(a), long_value(b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

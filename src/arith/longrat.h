@@ -1,16 +1,24 @@
 // Long rationals in the 8-byte RAT slot, and the long family of the
 // arithmetic table.
 //
-// A long rational (L_RAT) uses the two words of a slot as
-//   num: the header, 0 for the value zero, +1 or -1 otherwise (the sign of
-//        the value), so that sign and zero tests read the first word in
-//        either precision;
-//   den: a 32-bit handle to the slot's own GMP rational, owned by this
-//        module (handle 0: no value). A zero owns no value and its second
-//        word means nothing (it is never read).
-// The values have no size limit but memory: GMP's allocations are counted
-// with the engine's other memory and a request beyond the limit ends the
-// call with "allocation of new space failed".
+// Small or big is decided per value (the way FLINT's fmpz does it). A long
+// slot (L_RAT) reads
+//   num == 0: the value zero (den means nothing and is never read);
+//   den == 0: an integer of 32-bit size, num itself (handle 0: no value
+//        of the pool), so that small values read as in the 32-bit form;
+//   |num| >= 2^30: an integer below 2^62 with a non-zero low word, kept in
+//        the slot: bits 32 .. 61 of the magnitude are |num| - 2^30, bits
+//        0 .. 31 are den;
+//   otherwise: den is a 32-bit handle to a GMP value owned by this module
+//        (an integer, or a fraction when bit 31 of the handle is set) and
+//        |num| is its bit size (the larger of numerator and denominator,
+//        capped at 2^30 - 1).
+// The sign of num is the sign of the value in every case, so that sign and
+// zero tests read the first word in either precision. The form is canonical:
+// an integer that has an inline form is always inline, a fraction never has
+// denominator 1. The values have no size limit but memory: GMP's
+// allocations are counted with the engine's other memory and a request
+// beyond the limit ends the call with "allocation of new space failed".
 #pragma once
 
 #include <gmp.h>
@@ -22,12 +30,24 @@
 
 namespace tuvex {
 
-// Handle of a long slot's value.
+// Handle of a long slot's value (meaningful for values that are not inline).
 inline uint32_t lrat_handle(const RAT &x) { return static_cast<uint32_t>(x.den); }
 
-// The GMP value of a handle; valid while the handle is held.
-mpq_ptr long_value(uint32_t handle);
-inline mpq_ptr long_value(const RAT &x) { return long_value(lrat_handle(x)); }
+// A long slot's value as GMP numerator and denominator (1 for integers),
+// read-only; valid while the slot is unchanged. It does not allocate.
+class Long_view {
+public:
+    explicit Long_view(const RAT &x);
+    Long_view(const Long_view &) = delete;
+    Long_view &operator=(const Long_view &) = delete;
+    mpz_srcptr num() const { return num_; }
+    mpz_srcptr den() const { return den_; }
+
+private:
+    mp_limb_t limb_;
+    __mpz_struct small_;
+    mpz_srcptr num_, den_;
+};
 
 // The long family: same contracts as the 32-bit family (rational.h); out's
 // old value is reused, out may be an operand's slot.
@@ -36,6 +56,10 @@ void L_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 // Deep copy.
 void L_RAT_assign(RAT *dst, const RAT *src);
+// Moves n long values from src to dst (the same rows, rows apart, or dst
+// before src): dst takes src's values and src values of dst, so no value is
+// copied and each stays owned by one slot.
+void L_RAT_row_move(RAT *src, RAT *dst, int n);
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
 // *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1]:

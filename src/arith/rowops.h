@@ -24,15 +24,17 @@ inline void copy_slot(RAT *dst, const RAT *src) {
     else *dst = *src;
 }
 
-// dst[0 .. n-1] = src[0 .. n-1]; the ranges may overlap when dst is at or
-// before src.
-inline void move_slots(RAT *dst, const RAT *src, int n) {
+// dst[0 .. n-1] = src[0 .. n-1] for slots whose old values are not read
+// again; the ranges may overlap when dst is at or before src. In long
+// arithmetic the values move without a copy: src is left with values of dst
+// (each value still owned by one slot).
+inline void move_slots(RAT *dst, RAT *src, int n) {
     if (dst == src) return;
     if (!long_numbers_active()) {
         std::memmove(dst, src, sizeof(RAT) * static_cast<size_t>(n));
         return;
     }
-    for (int i = 0; i < n; i++) RAT_assign(&dst[i], &src[i]);
+    L_RAT_row_move(src, dst, n);
 }
 
 // Gives back the long values of n slots that are about to be dropped (32-bit

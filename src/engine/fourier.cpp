@@ -189,8 +189,8 @@ void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out, std
     dot_over(col, y, support(s, R), out, terms);
 }
 
-// Copies the multipliers of a row to dst (at or before src).
-void move_row(const RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
+// Moves the multipliers of a row to dst (at or before src).
+void move_row(RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
@@ -1333,7 +1333,8 @@ void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
     const int survivors = static_cast<int>(placed);
     for (int e = 0; e < fresh; e++) {
         list_el *el = cs.tuvex_list[cs.ineq + e];
-        RAT_row_prim(el->row + 1, dst + 1, &RAT_const[0], R);
+        move_row(el->row, dst, R);
+        RAT_row_prim(dst + 1, dst + 1, &RAT_const[0], R);
         el->row = dst;
         dst += a.stride;
         order_buf[placed++] = el;

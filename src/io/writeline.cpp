@@ -140,17 +140,17 @@ void L_RAT_writeline(FILE *f, int n, const RAT *row, int flag, const int *, char
             continue;
         }
         const bool negative = h < 0;
-        mpq_srcptr q = long_value(row[i]);
+        const Long_view q(row[i]);
         if (equation && !negative) std::fputc('+', f);
         if (long_fits_int(row[i])) {  // a value of 32-bit size prints in decimal
             if (negative) std::fputc('-', f);
-            std::fprintf(f, "%lu", mpz_get_ui(mpq_numref(q)));
-            if (mpz_cmp_ui(mpq_denref(q), 1) > 0) std::fprintf(f, "/%lu", mpz_get_ui(mpq_denref(q)));
+            std::fprintf(f, "%lu", mpz_get_ui(q.num()));
+            if (mpz_cmp_ui(q.den(), 1) > 0) std::fprintf(f, "/%lu", mpz_get_ui(q.den()));
         } else {
-            print_long(f, mpq_numref(q), negative);
-            if (mpz_cmp_ui(mpq_denref(q), 1) > 0) {
+            print_long(f, q.num(), negative);
+            if (mpz_cmp_ui(q.den(), 1) > 0) {
                 std::fputc('/', f);
-                print_long(f, mpq_denref(q), false);
+                print_long(f, q.den(), false);
             }
         }
         if (!equation) std::fputc(' ', f);

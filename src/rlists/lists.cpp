@@ -45,9 +45,9 @@ void RatMatrix::set(int i, int j, const RAT &x, bool negate) {
         num = as_long(num);
         den = as_long(den);
     }
-    mpq_srcptr q = long_value(x);
-    num.longs.set(k, mpq_numref(q), negate);
-    den.longs.set(k, mpq_denref(q));
+    const Long_view q(x);
+    num.longs.set(k, q.num(), negate);
+    den.longs.set(k, q.den());
 }
 
 void RatMatrix::set_integer(int i, int j, int32_t v) {

@@ -23,7 +23,11 @@ inline Frac frac(int64_t num, int64_t den) {
 
 // The value of a 32-bit slot and of a long slot.
 inline Frac short_value(const tuvex::RAT &x) { return frac(x.num, x.den); }
-inline Frac big_value(const tuvex::RAT &x) { return x.num == 0 ? Frac(0) : Frac(tuvex::long_value(x)); }
+inline Frac big_value(const tuvex::RAT &x) {
+    if (x.num == 0) return Frac(0);
+    const tuvex::Long_view v(x);
+    return Frac(mpz_class(v.num()), mpz_class(v.den()));
+}
 
 // A fresh long slot holding v.
 inline tuvex::RAT long_slot(const Frac &v) {

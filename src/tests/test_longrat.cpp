@@ -30,16 +30,127 @@ RAT *fill(Work_arrays &cs, const std::vector<Frac> &values) {
     return cs.ar1;
 }
 
-// Whether every slot's header is the sign of its value.
+// Whether the header of every slot has the sign of its value.
 bool headers_match(const RAT *x, int n) {
     for (int i = 0; i < n; i++) {
         int s = x[i].num == 0 ? 0 : sgn(big_value(x[i]));
-        if (x[i].num != s) return false;
+        if ((x[i].num > 0) - (x[i].num < 0) != s) return false;
     }
     return true;
 }
 
+// An integer of either sign within a few units of 2^bits, or any below it.
+mpz_class near_power(Source &src, int bits) {
+    mpz_class z = src.below(2) ? mpz_class(src.integer(bits)) : mpz_class(mpz_class(1) << bits) + src.below(5) - 2;
+    return src.below(2) ? mpz_class(-z) : z;
+}
+
+// |vn| * p + vp * n made primitive, the reference of the row combination.
+std::vector<Frac> combined(const Frac &vp, const std::vector<Frac> &p, const Frac &vn, const std::vector<Frac> &n) {
+    std::vector<mpz_class> t;
+    mpz_class g = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        t.push_back(mpz_class(abs(vn) * p[i] + vp * n[i]));
+        mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), t.back().get_mpz_t());
+    }
+    std::vector<Frac> out;
+    for (const mpz_class &x : t) out.push_back(g == 0 ? Frac(0) : Frac(mpz_class(x / g)));
+    return out;
+}
+
 }  // namespace
+
+context("long slot forms") {
+    test_that("each integer takes the form of its size and keeps its value") {
+        Work_arrays cs;
+        struct Case {
+            const char *value;
+            bool in_slot;  // small: the value is num itself, with den 0
+            int bits;
+        };
+        const Case cases[] = {
+            {"1", true, 1},
+            {"-1", true, 1},
+            {"2147483647", true, 31},
+            {"-2147483647", true, 31},
+            {"2147483648", false, 32},
+            {"-2147483648", false, 32},
+            {"4294967296", false, 33},            // a low word of 0: in the pool
+            {"4294967297", false, 33},
+            {"-13835058055282163712", false, 64}, // 3 * 2^62
+            {"4611686018427387903", false, 62},   // 2^62 - 1, the largest inline magnitude
+            {"4611686018427387904", false, 63},   // 2^62
+            {"-4611686014132420608", false, 62},  // (2^30 - 1) * 2^32: low word 0
+            {"340282366920938463463374607431768211457", false, 129},
+        };
+        for (const Case &c : cases) {
+            CATCH_INFO(c.value);
+            start_long();
+            const Frac v{mpz_class(c.value)};
+            // stored, and reached by arithmetic: (v + 1) - 1 and v * 1
+            RAT *x = fill(cs, {v, Frac(1), 0, 0});
+            L_RAT_add(x[0].num, x[0].den, x[1].num, x[1].den, &x[2]);
+            L_RAT_sub(x[2].num, x[2].den, x[1].num, x[1].den, &x[2]);
+            L_RAT_mul(x[0].num, x[0].den, x[1].num, x[1].den, &x[3]);
+            CATCH_CHECK((big_value(x[0]) == v && big_value(x[2]) == v && big_value(x[3]) == v));
+            CATCH_CHECK(headers_match(x, 4));
+            CATCH_CHECK(((x[0].den == 0 && x[0].num == mpz_class(c.value).get_si()) == c.in_slot));
+            CATCH_CHECK((x[2].num == x[0].num && x[2].den == (c.in_slot ? 0 : x[2].den)));
+            CATCH_CHECK((rat_bits(x[0]) == c.bits && rat_bits(x[2]) == c.bits));
+            CATCH_CHECK(long_fits_int(x[0]) == c.in_slot);
+            CATCH_CHECK((rat_compare(x[0], x[2]) == 0 && rat_compare(x[0], x[1]) == (v > 1 ? 1 : v < 1 ? -1 : 0)));
+            rat_negate(&x[2]);
+            CATCH_CHECK((big_value(x[2]) == -v && headers_match(x, 4)));
+        }
+    }
+
+    test_that("the row combination is the primitive part of the weighted sum") {
+        Work_arrays cs;
+        Source src(1515);
+        const int sizes[] = {8, 40, 62, 63, 100, 300};
+        bool ok = true;
+        for (int round = 0; round < 400 && ok; round++) {
+            start_long();
+            const int R = 1 + src.below(8);
+            // A common factor in the weights or in every entry now and then.
+            const mpz_class common = src.below(3) == 0 ? mpz_class(abs(near_power(src, sizes[src.below(6)])) + 1) : mpz_class(1);
+            auto entry = [&](bool nonzero) {
+                if (!nonzero && src.below(4) == 0) return Frac(0);
+                mpz_class z = near_power(src, sizes[src.below(6)]);
+                return Frac(mpz_class((z == 0 ? mpz_class(1) : z) * common));
+            };
+            const Frac vp = abs(entry(true)), vn = -abs(entry(true));
+            std::vector<Frac> values = {vp, vn}, p, n;
+            for (int i = 0; i < R; i++) p.push_back(entry(false)), n.push_back(entry(false));
+            values.insert(values.end(), p.begin(), p.end());
+            values.insert(values.end(), n.begin(), n.end());
+            for (int i = 0; i < R; i++) values.push_back(src.below(2) ? Frac(0) : src.rational(200));  // old values of out
+            RAT *x = fill(cs, values);
+            L_RAT_row_combine(x[0], x + 2, x[1], x + 2 + R, x + 2 + 2 * R, R);
+            const std::vector<Frac> want = combined(vp, p, vn, n);
+            for (int i = 0; i < R; i++) ok = ok && big_value(x[2 + 2 * R + i]) == want[i];
+            for (int i = 0; i < R; i++) ok = ok && big_value(x[2 + i]) == p[i] && big_value(x[2 + R + i]) == n[i];
+            ok = ok && headers_match(x, 2 + 3 * R);
+            if (!ok) CATCH_INFO("round " << round);
+        }
+        CATCH_CHECK(ok);
+    }
+
+    test_that("a row move exchanges the values of two rows without copying them") {
+        Work_arrays cs;
+        start_long();
+        const Frac big("123456789012345678901234567890"), half = frac(1, 2);
+        RAT *x = fill(cs, {big, 7, half, 0, 5, Frac(-big)});
+        const uint32_t handle = lrat_handle(x[0]);
+        L_RAT_row_move(x, x + 3, 3);
+        CATCH_CHECK((big_value(x[3]) == big && big_value(x[4]) == 7 && big_value(x[5]) == half));
+        CATCH_CHECK((big_value(x[0]) == 0 && big_value(x[1]) == 5 && big_value(x[2]) == -big));
+        CATCH_CHECK(lrat_handle(x[3]) == handle);
+        L_RAT_assign(&x[0], &x[3]);  // the values stay owned once: a change of one leaves the other
+        L_RAT_mul(x[3].num, x[3].den, x[4].num, x[4].den, &x[3]);
+        CATCH_CHECK((big_value(x[0]) == big && big_value(x[3]) == big * 7 && headers_match(x, 6)));
+    }
+}
 
 context("long rationals") {
     test_that("random operands of any size agree with GMP, operands aliased or not") {
@@ -76,7 +187,7 @@ context("long rationals") {
         L_RAT_sub(x[2].num, x[2].den, x[2].num, x[2].den, &x[2]);
         CATCH_CHECK((x[2].num == 0 && x[2].den == 1));
         L_RAT_sub(x[2].num, x[2].den, x[0].num, x[0].den, &x[2]);  // 0 - x
-        CATCH_CHECK((big_value(x[2]) == frac(-3, 4) && x[2].num == -1));
+        CATCH_CHECK((big_value(x[2]) == frac(-3, 4) && x[2].num < 0));
     }
 
     test_that("row_prim scales by the factor or makes the row primitive") {
@@ -117,8 +228,15 @@ context("long rationals") {
         for (int round = 0; round < 500 && ok; round++) {
             start_long();
             int n = 1 + src.below(9);
+            // Rationals, or integers whose products and sums cross 64 and 128 bits.
+            const bool integers = round % 2 == 0;
+            const int sizes[] = {30, 62, 63, 150};
             std::vector<Frac> v;
-            for (int i = 0; i < 2 * n + 2; i++) v.push_back(src.below(5) == 0 ? Frac(0) : src.rational(src.below(2) ? 30 : 150));
+            for (int i = 0; i < 2 * n + 2; i++) {
+                if (src.below(5) == 0) v.push_back(Frac(0));
+                else if (integers) v.push_back(Frac(near_power(src, sizes[src.below(4)])));
+                else v.push_back(src.rational(src.below(2) ? 30 : 150));
+            }
             RAT *x = fill(cs, v);
             std::vector<int> pos;
             Frac want = 0, last = 0;
@@ -164,6 +282,9 @@ context("long rationals") {
         restore_gmp_allocators();
         memory_limit = saved;
         CATCH_CHECK(refused);
+        // The slot keeps the last power of 2 it reached, on limbs of its own.
+        const mpz_class last = big_value(x[0]).get_num();
+        CATCH_CHECK((mpz_popcount(last.get_mpz_t()) == 1 && last >= mpz_class(1) << 4000));
         start_long();
         x = fill(cs, {frac(5, 7)});
         L_RAT_mul(x[0].num, x[0].den, x[0].num, x[0].den, &x[0]);

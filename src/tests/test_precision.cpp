@@ -62,8 +62,8 @@ context("precision switching") {
         RAT s[3] = {{0, 1}, {-5, 3}, {7, 1}};
         RAT_to_L_RAT(s, 3);
         CATCH_CHECK((s[0].num == 0 && s[0].den == 1));
-        CATCH_CHECK((s[1].num == -1 && big_value(s[1]) == frac(-5, 3)));
-        CATCH_CHECK((s[2].num == 1 && big_value(s[2]) == frac(7, 1)));
+        CATCH_CHECK((s[1].num < 0 && big_value(s[1]) == frac(-5, 3)));
+        CATCH_CHECK((s[2].num > 0 && big_value(s[2]) == frac(7, 1)));
         L_RAT_to_RAT(s, 3);
         CATCH_CHECK((s[0].num == 0 && s[0].den == 1 && s[1].num == -5 && s[1].den == 3 && s[2].num == 7 &&
                      s[2].den == 1));
@@ -282,7 +282,7 @@ context("precision switching") {
         RAT_mul(cs.ar1[0].num, cs.ar1[0].den, cs.ar1[1].num, cs.ar1[1].den, &cs.ar1[3]);  // 2^31: switches
         CATCH_CHECK((mp_state == 1 && big_value(cs.ar1[3]) == frac(2147483648LL, 1)));
         CATCH_CHECK(return_from_mp() == 0);
-        CATCH_CHECK((mp_state == 1 && table_is_long() && cs.ar1[2].num == -1 && cs.ar1[3].num == 1));
+        CATCH_CHECK((mp_state == 1 && table_is_long() && cs.ar1[2].num < 0 && cs.ar1[3].num > 0));
 
         RAT_mul(cs.ar1[3].num, cs.ar1[3].den, cs.ar1[3].num, cs.ar1[3].den, &cs.ar1[0]);  // 2^62
         CATCH_CHECK(return_from_mp() == 0);

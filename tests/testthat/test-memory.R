@@ -10,9 +10,7 @@ resident_kb <- function() {
 
 test_that("many successive calls keep the memory of the R process flat", {
   skip_if_not(file.exists("/proc/self/status"), "no /proc/self/status")
-  # AddressSanitizer keeps freed blocks in its quarantine (256 MB), so the
-  # process grows with every free until that is full, leak or not
-  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "freed memory stays in AddressSanitizer's quarantine")
+  skip_if(nzchar(Sys.getenv("TUVEX_SANITIZED")), "the sanitizer's quarantine of freed blocks is resident")
   local_workdir()
   calls <- mode_workload(rows = 500)
   # Every round ends in a full garbage collection, so that R's own heap does
