@@ -90,3 +90,31 @@ on_hyperplane <- function(system, p) {
   }, logical(nrow(pts)))
   t(matrix(on, nrow(pts)))
 }
+
+# Runs the tool on file with the rows that cannot matter dropped (the log's
+# line "<what> : n") and with --all-points, for -T, -Tv and -Tl, and the
+# package's door against the file interface (which keeps every row) for -T
+# and -Tv: the outputs must be the same. Expects `dropped` rows gone when it
+# is not NA, and some in any case.
+expect_dropping_keeps_results <- function(file, what, dropped, label = file) {
+  for (opts in c("-T", "-Tv", "-Tl")) {
+    l <- paste(opts, label)
+    every <- run_cli("--all-points", opts, file)
+    every_log <- last_call_log()
+    fewer <- run_cli(opts, file)
+    fewer_log <- last_call_log()
+    expect_identical(fewer$status, 0L, label = l)
+    expect_identical(fewer$out, every$out, label = l)
+    expect_false(grepl("dropped", every_log, fixed = TRUE), label = l)
+    n <- as.integer(sub(paste0(".*", what, " : ([0-9]+)\n.*"), "\\1", fewer_log))
+    if (!is.na(dropped)) expect_identical(n, dropped, label = l)
+    expect_gt(n, 0L, label = l)
+  }
+  for (opts in c("-T", "-Tv")) {
+    kept <- tuvex_call(file, sub("T", "Tl", opts))
+    expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = label)
+    run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
+    expect_identical(run$value, kept, label = paste(opts, label))
+    expect_match(run$log, paste(what, ": [1-9]"), label = label)
+  }
+}

@@ -271,28 +271,9 @@ test_that("dropping the points inside the hull of the others changes no result, 
   for (case in cases) {
     file <- paste0(case[[1]], ".poi")
     if (!is.null(case[[2]])) write_points(file, case[[2]], case[[3]])
-    for (opts in c("-T", "-Tv", "-Tl")) {
-      label <- paste(opts, case[[1]])
-      all_points <- run_cli("--all-points", opts, file)
-      all_log <- last_call_log()
-      dropped <- run_cli(opts, file)
-      drop_log <- last_call_log()
-      expect_identical(dropped$status, 0L, label = label)
-      expect_identical(dropped$out, all_points$out, label = label)
-      expect_false(grepl("dropped", all_log, fixed = TRUE), label = label)
-      n <- as.integer(sub(".*conv-points dropped as lying in the hull of the others : ([0-9]+)\n.*", "\\1", drop_log))
-      if (!is.na(case[[4]])) expect_identical(n, case[[4]], label = label)
-      expect_gt(n, 0L, label = label)
-    }
     # the library's file interface keeps every point and its log lines; the
     # package's own door drops them like the tool
-    for (opts in c("-T", "-Tv")) {
-      kept <- tuvex_call(file, sub("T", "Tl", opts))
-      expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = case[[1]])
-      run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
-      expect_identical(run$value, kept, label = paste(opts, case[[1]]))
-      expect_match(run$log, "conv-points dropped as lying in the hull of the others : [1-9]", label = case[[1]])
-    }
+    expect_dropping_keeps_results(file, "conv-points dropped as lying in the hull of the others", case[[4]])
   }
   # every pair combined (option c) depends on every point: nothing is dropped
   run_cli("-Tc", "rational.poi")

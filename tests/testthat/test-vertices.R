@@ -292,25 +292,6 @@ test_that("dropping redundant inequalities changes no vertex, ray, incidence or 
   for (case in cases) {
     file <- paste0(case[[1]], ".ieq")
     write_system(file, case[[2]], case[[3]], case[[4]], case[[5]], case[[6]])
-    for (opts in c("-T", "-Tv", "-Tl")) {
-      label <- paste(opts, case[[1]])
-      every <- run_cli("--all-points", opts, file)
-      every_log <- last_call_log()
-      dropped <- run_cli(opts, file)
-      drop_log <- last_call_log()
-      expect_identical(dropped$status, 0L, label = label)
-      expect_identical(dropped$out, every$out, label = label)
-      expect_false(grepl("dropped", every_log, fixed = TRUE), label = label)
-      n <- as.integer(sub(".*inequalities dropped as redundant : ([0-9]+)\n.*", "\\1", drop_log))
-      if (!is.na(case[[7]])) expect_identical(n, case[[7]], label = label)
-      expect_gt(n, 0L, label = label)
-    }
-    # the file interface keeps every inequality and its log lines
-    for (opts in c("-T", "-Tv")) {
-      kept <- tuvex_call(file, sub("T", "Tl", opts))
-      expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = case[[1]])
-      run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
-      expect_identical(run$value, kept, label = paste(opts, case[[1]]))
-    }
+    expect_dropping_keeps_results(file, "inequalities dropped as redundant", case[[7]])
   }
 })
