@@ -584,9 +584,17 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
         const int *listed = candidate_scratch.out.data();
         const int m = counting ? static_cast<int>(candidate_scratch.out.size()) : nm;
         for (int i = 0; i < m; i++) {
-            const int n = counting ? listed[i] : i;
-            int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
-            if (cnt > limit) continue;
+            int n, cnt;
+            if (counting) {
+                n = listed[i];
+                cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
+                if (cnt > limit) continue;
+            } else {  // the bound rejects most pairs: a tight loop to the next that passes
+                while ((cnt = unite<Count, W>(sp, neg + static_cast<size_t>(i) * w, u, w, limit)) > limit && ++i < m) {
+                }
+                if (i == m) break;
+                n = i;
+            }
             if (!all_pairs) {
                 bool rejected = false;
                 for (int z = 0; z < nz && !rejected; z++)

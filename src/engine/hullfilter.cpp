@@ -146,7 +146,7 @@ class Hull {
             int f = pending_.back();
             pending_.pop_back();
             if (!alive_[f] || out_[f].empty()) continue;
-            if (live_ > max_live || created_ > max_created) break;
+            if (live_ > max_live || created_ > max_created || created_ > facets_per_point * n + 2000) break;
             check_interrupt();
             add_point(f);
         }
@@ -169,6 +169,10 @@ class Hull {
     // points it could still drop save.
     static constexpr int max_live = 200000;
     static constexpr long long max_created = 4000000;
+    // A hull that needs many more facets than it has points has few points
+    // inside (most are vertices, as on a sphere or a moment curve): it stops
+    // there, before it costs more than the elimination could save.
+    static constexpr long long facets_per_point = 16;
 
     int k_, m_;
     const std::vector<int64_t> &w_;
@@ -178,6 +182,7 @@ class Hull {
     std::vector<int64_t> h64_;  // h_ again where every entry fits 64 bits (short_)
     std::vector<char> short_;
     std::vector<wide> minor_;   // scratch of new_facet
+    bool wide_only_ = false;    // a facet's minors passed 64 bits: hyperplanes in 128 bits from then on
     std::vector<int64_t> minor64_;
     std::vector<double> norm_;
     std::vector<char> alive_, visible_;
@@ -266,13 +271,16 @@ class Hull {
         }
         std::copy(verts.begin(), verts.end(), verts_.begin() + static_cast<ptrdiff_t>(f) * k_);
         wide *h = h_.data() + static_cast<size_t>(f) * m_;
-        try {  // in 64 bits while the minors fit
-            int64_t *h64 = h64_.data() + static_cast<size_t>(f) * m_;
-            hyperplane<int64_t>(verts, h64, minor64_);
-            std::copy(h64, h64 + m_, h);
-        } catch (const Overflow &) {
-            hyperplane<wide>(verts, h, minor_);
+        if (!wide_only_) {
+            try {  // in 64 bits while the minors fit
+                int64_t *h64 = h64_.data() + static_cast<size_t>(f) * m_;
+                hyperplane<int64_t>(verts, h64, minor64_);
+                std::copy(h64, h64 + m_, h);
+            } catch (const Overflow &) {
+                wide_only_ = true;  // the later facets' minors are as large: no second try
+            }
         }
+        if (wide_only_) hyperplane<wide>(verts, h, minor_);
         wide side = 0;
         for (int i = 0; i < m_; i++) side = add<wide>(side, mul<wide>(h[i], centre_[i]));
         if (side == 0) throw Overflow();  // cannot happen for a hull facet; give up rather than guess
