@@ -97,12 +97,6 @@ struct PackedSets {
         }
         count.push_back(c);
     }
-    // Appends a set of w words, counting its elements.
-    void push_counted(const uint64_t *u) {
-        int c = 0;
-        for (int j = 0; j < w; j++) c += popcount64(u[j]);
-        push(u, c);
-    }
     void push(const uint64_t *u, int c) {
         bits.insert(bits.end(), u, u + w);
         count.push_back(c);
