@@ -51,6 +51,10 @@ inline bool out_of_range(int64_t x) { return x > MAXINT || x < -MAXINT; }
 
 inline int64_t abs64(int32_t x) { return x < 0 ? -static_cast<int64_t>(x) : x; }
 
+// gcd of two magnitudes of 32-bit values (at most 2^31) in 32-bit division,
+// which is much faster than 64-bit division.
+inline int64_t gcd32(int64_t a, int64_t b) { return gcd<uint32_t>(static_cast<uint32_t>(a), static_cast<uint32_t>(b)); }
+
 // Shared body of addition and subtraction: sign is +1 or -1 for b. False
 // (out untouched) when the result or an intermediate leaves 32 bits.
 inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, int sign) {
@@ -61,7 +65,7 @@ inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, in
         if (out_of_range(s)) return false;
         d = a1;
     } else {
-        int64_t g = gcd<int64_t>(a1, b1);
+        int64_t g = gcd32(a1, b1);
         int64_t f = a1 / g;
         int64_t lcm = f * b1;
         if (out_of_range(lcm)) return false;
@@ -78,7 +82,7 @@ inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, in
         out->den = 1;
         return true;
     }
-    int64_t g = gcd<int64_t>(s < 0 ? -s : s, d);
+    int64_t g = gcd32(s < 0 ? -s : s, d);
     if (g > 1) {
         s /= g;
         d /= g;
@@ -100,12 +104,12 @@ bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) 
 
 bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     int64_t an = a0, ad = a1, bn = b0, bd = b1;
-    int64_t g1 = an == 0 ? bd : gcd<int64_t>(abs64(a0), bd);
+    int64_t g1 = an == 0 ? bd : gcd32(abs64(a0), bd);
     if (g1 > 1) {
         an /= g1;
         bd /= g1;
     }
-    int64_t g2 = bn == 0 ? ad : gcd<int64_t>(abs64(b0), ad);
+    int64_t g2 = bn == 0 ? ad : gcd32(abs64(b0), ad);
     if (g2 > 1) {
         bn /= g2;
         ad /= g2;

@@ -123,4 +123,63 @@ inline void combine_working_rows(RAT *positive, RAT *negative, RAT *out, int R) 
     L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, out, R);
 }
 
+// The 32-bit forms of the row operations above for the threads of a team,
+// which must not switch the precision: each gives false when a value leaves
+// 32 bits, and the caller then redoes the whole step on its own thread, where
+// the switch happens at the same row as without a team. The values are those
+// of the table's operations, term by term in the same order.
+template <class Visit>
+inline bool dot_within(const RAT *col, const RAT *y, Visit visit, RAT *out) {
+    RAT sum = RAT_const[0], term;
+    bool fits = true;
+    visit([&](int i) {
+        if (!fits || col[i].num == 0) return;
+        fits = I_RAT_mul_within(col[i].num, col[i].den, y[i].num, y[i].den, &term) &&
+               I_RAT_add_within(term.num, term.den, sum.num, sum.den, &sum);
+    });
+    if (fits) *out = sum;
+    return fits;
+}
+
+// scale_working_row in 32 bits; on false the row is left as it was. Undoing
+// a scaling multiplies back by |value|: exact, and within 32 bits, because
+// the products are the row's own entries in lowest terms.
+template <class Visit>
+inline bool scale_within(RAT *row, Visit visit) {
+    if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return true;
+    const RAT value = row[0], factor = {value.den, value.num < 0 ? -value.num : value.num};
+    RAT *y = row + 1;
+    int failed = -1;
+    visit([&](int i) {
+        if (failed < 0 && !I_RAT_mul_within(y[i].num, y[i].den, factor.num, factor.den, &y[i])) failed = i;
+    });
+    if (failed < 0) return I_RAT_mul_within(value.num, value.den, factor.num, factor.den, &row[0]);
+    visit([&](int i) {
+        if (i < failed) I_RAT_mul_within(y[i].num, y[i].den, factor.den, factor.num, &y[i]);
+    });
+    return false;
+}
+
+// Undoes scale_within of a row whose value before it was `value`.
+template <class Visit>
+inline void unscale_within(RAT *row, const RAT &value, Visit visit) {
+    if (row[0].num == value.num && row[0].den == value.den) return;
+    const RAT back = {value.num < 0 ? -value.num : value.num, value.den};
+    RAT *y = row + 1;
+    visit([&](int i) { I_RAT_mul_within(y[i].num, y[i].den, back.num, back.den, &y[i]); });
+    row[0] = value;
+}
+
+// combine_working_rows in 32 bits.
+inline bool combine_within(const RAT *positive, const RAT *negative, RAT *out, int R) {
+    const RAT *a = positive + 1, *b = negative + 1;
+    for (int i = 0; i < R; i++) {
+        if (a[i].num == 0) out[i] = b[i];
+        else if (b[i].num == 0) out[i] = a[i];
+        else if (!I_RAT_add_within(a[i].num, a[i].den, b[i].num, b[i].den, &out[i])) return false;
+    }
+    return true;
+}
+
+
 }  // namespace tuvex

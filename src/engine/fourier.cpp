@@ -1,6 +1,7 @@
 #include "engine/fourier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,7 @@
 namespace tuvex {
 
 long long team_min_pairs = 1 << 15;
+int team_min_rows = 2048;
 
 namespace {
 
@@ -512,6 +514,9 @@ struct Elimination_scratch {
     // holds the slots of the rows listed with the row in slot s, either way round.
     std::vector<uint64_t> adjacent_bits;
     std::vector<int> terms;  // of inner
+    // What a team's row operations overwrite, put back when they fail: the
+    // rows' first slots, and the slots of the new rows.
+    std::vector<RAT> old_values, old_slots;
 };
 
 void Scratch_release::operator()(Elimination_scratch *scratch) const { delete scratch; }
@@ -1222,9 +1227,40 @@ int start_working_rows(Engine_state &cs, const Shape &a) {
     return nbw;
 }
 
+// The 32-bit row operations of a step on the team: part(lo, hi) runs over
+// rows lo .. hi-1 of a split of rows 0 .. n-1 and gives false when a value
+// leaves 32 bits; true when every part succeeded. On false the caller puts
+// back what the parts changed and redoes the step on its own thread, where
+// the switch to long numbers happens at the same row, and converts the same
+// slots, as without a team.
+template <class F>
+bool parts_on_team(Workers &team, int n, F part) {
+    std::atomic<bool> failed{false};
+    const int parts = 4 * team.size();
+    team.run(parts, [&](int i) {
+        if (!part(static_cast<int>(static_cast<long long>(n) * i / parts),
+                  static_cast<int>(static_cast<long long>(n) * (i + 1) / parts)))
+            failed.store(true, std::memory_order_relaxed);
+    });
+    return !failed.load();
+}
+
 // Slot 0 of every row = its value in column col.
-void column_values(Engine_state &cs, const RAT *col, int R) {
+void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &terms = cs.scratch->terms;
+    if (team != nullptr) {
+        auto &values = cs.scratch->old_values;
+        values.resize(static_cast<size_t>(cs.ineq));
+        auto row = [&](int r) { return cs.tuvex_list[r]->row; };
+        if (parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
+                for (int r = lo; r < hi; r++) values[static_cast<size_t>(r)] = row(r)[0];
+                for (int r = lo; r < hi; r++)
+                    if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
+                return true;
+            }))
+            return;
+        for (int r = 0; r < cs.ineq; r++) row(r)[0] = values[static_cast<size_t>(r)];
+    }
     for (int r = 0; r < cs.ineq; r++) {
         list_el *el = cs.tuvex_list[r];
         inner(col, el->row + 1, el->mark, R, &el->row[0], terms);
@@ -1250,9 +1286,27 @@ Signs partition_by_sign(Engine_state &cs) {
 }
 
 // Every positive and negative row scaled to value +1 or -1.
-void scale_rows(Engine_state &cs, const Signs &g, int R) {
+void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
+    auto scaled = [&](int r) { return r < g.np || r >= g.np + g.nz; };
+    auto visit = [&](int r) { return support(cs.tuvex_list[r]->mark, R); };
+    if (team != nullptr) {
+        auto &values = cs.scratch->old_values;
+        values.resize(static_cast<size_t>(cs.ineq));
+        auto row = [&](int r) { return cs.tuvex_list[r]->row; };
+        if (parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
+                for (int r = lo; r < hi; r++) values[static_cast<size_t>(r)] = row(r)[0];
+                for (int r = lo; r < hi; r++)
+                    if (scaled(r) && !scale_within(row(r), visit(r))) return false;
+                return true;
+            }))
+            return;
+        parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
+            for (int r = lo; r < hi; r++) unscale_within(row(r), values[static_cast<size_t>(r)], visit(r));
+            return true;
+        });
+    }
     for (int r = 0; r < cs.ineq; r++)
-        if (r < g.np || r >= g.np + g.nz) scale_working_row(cs.tuvex_list[r]->row, R, support(cs.tuvex_list[r]->mark, R));
+        if (scaled(r)) scale_working_row(cs.tuvex_list[r]->row, R, visit(r));
 }
 
 // The index sets of the three groups, packed and reduced for the pair
@@ -1277,9 +1331,32 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
     return limit;
 }
 
-// The new rows: sums of their parents' multipliers, written from wp on.
-void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a) {
+// The new rows: sums of their parents' multipliers, written from wp on. A
+// team forms them when they fit the row area as it is.
+void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers *team) {
     const int R = a.R;
+    const ptrdiff_t span = static_cast<ptrdiff_t>(fresh) * a.stride;
+    if (team != nullptr && cs.ar3 + cs.nel_ar3 - wp >= span + 1) {
+        auto &slots = cs.scratch->old_slots;
+        slots.resize(static_cast<size_t>(span));
+        auto at = [&](int e) { return static_cast<ptrdiff_t>(e) * a.stride; };
+        if (parts_on_team(*team, fresh, [&](int lo, int hi) {
+                std::copy(wp + at(lo), wp + at(hi), slots.begin() + at(lo));
+                for (int e = lo; e < hi; e++) {
+                    const list_el *el = cs.tuvex_list[cs.ineq + e];
+                    if (!combine_within(el->row, static_cast<const RAT *>(el->aux), wp + at(e) + 1, R)) return false;
+                }
+                return true;
+            })) {
+            for (int e = 0; e < fresh; e++) {
+                list_el *el = cs.tuvex_list[cs.ineq + e];
+                el->row = wp + at(e);
+                el->aux = nullptr;
+            }
+            return;
+        }
+        std::copy(slots.begin(), slots.end(), wp);
+    }
     for (int e = 0; e < fresh; e++) {
         list_el *el = cs.tuvex_list[cs.ineq + e];
         while (cs.ar3 + cs.nel_ar3 - wp < a.stride + 1) reallocate(cs, cs.ineq + fresh, &wp);
@@ -1438,7 +1515,17 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     for (int t = 0; t < T; t++) make_long_row_integral(cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
     a.nbw = start_working_rows(cs, a);
 
-    std::unique_ptr<Workers> team;  // made at the first step that uses it
+    // The team, made at the first step that uses it. Steps with few pairs or
+    // rows stay on this thread, where a team would not pay; the row
+    // operations go to the team in 32 bits only (long values are not
+    // thread-safe).
+    std::unique_ptr<Workers> team;
+    auto team_for = [&](bool pays) -> Workers * {
+        if (elimination_threads <= 1 || !pays) return nullptr;
+        if (!team) team.reset(new Workers(elimination_threads));
+        return team.get();
+    };
+    auto row_team = [&](int rows) { return team_for(rows >= team_min_rows && !long_numbers_active()); };
     int k = 1, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -1448,26 +1535,21 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, row_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
         const Signs g = partition_by_sign(cs);
         if (g.np > 0 && (nonneg || g.nm > 0)) k++;
         long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
         tuvex_log("|%6i |%11lld ", cs.itr, h);
-        scale_rows(cs, g, R);
+        scale_rows(cs, g, R, row_team(cs.ineq - g.nz));
 
         // Pairs of a positive and a negative row; the index-set tests keep
-        // only combinations whose sets are minimal. Steps with few pairs stay
-        // on this thread: a team would not pay.
+        // only combinations whose sets are minimal.
         const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs);
-        Workers *helpers = nullptr;
-        if (elimination_threads > 1 && !all_pairs && static_cast<long long>(g.np) * g.nm >= team_min_pairs) {
-            if (!team) team.reset(new Workers(elimination_threads));
-            helpers = team.get();
-        }
+        Workers *helpers = all_pairs ? nullptr : team_for(static_cast<long long>(g.np) * g.nm >= team_min_pairs);
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
-        make_new_rows(cs, fresh, wp, a);
+        make_new_rows(cs, fresh, wp, a, row_team(fresh));
         compact(cs, g, fresh, a);
         last_fresh = fresh;
 

@@ -8,10 +8,12 @@ namespace tuvex {
 
 
 // The fewest pairs of a step that go to a team of threads (when the host
-// allows more than one, see engine/workers.h); smaller steps stay on the
-// calling thread, where a team would not pay. Tests lower it; a tuning
-// constant of the process, no state of a call.
+// allows more than one, see engine/workers.h), and the fewest rows of a
+// step's 32-bit row operations that do; smaller steps stay on the calling
+// thread, where a team would not pay. Tests lower them; tuning constants of
+// the process, no state of a call.
 extern long long team_min_pairs;
+extern int team_min_rows;
 
 // Eliminates T of the L columns of the R inequality rows at the start of
 // ar2 (L slots each, the last the right-hand side). ord null: columns 0 ..

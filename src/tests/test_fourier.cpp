@@ -3,6 +3,7 @@
 #include <cstring>
 #include <regex>
 
+#include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/fourier.h"
 #include "engine/incidence.h"
@@ -19,10 +20,11 @@ using Row = std::vector<RAT>;
 
 namespace {
 
-// Loads points (dim + 1 slots, marker last) into ar1 as the reader would.
-void load_points(Call_state &cs, const std::vector<Row> &pts, int d) {
+// Loads points (dim + 1 slots, marker last) into ar1 as the reader would,
+// for a call in the given precision (see mp_state).
+void load_points(Call_state &cs, const std::vector<Row> &pts, int d, int precision = -1) {
     initialize();
-    mp_state = -1;
+    mp_state = precision;
     cs.dim = d;
     cs.points = static_cast<int>(pts.size());
     cs.nel_ar1 = (cs.points + 1) * (d + 1);
@@ -32,8 +34,8 @@ void load_points(Call_state &cs, const std::vector<Row> &pts, int d) {
 }
 
 // The facet enumeration of the points up to the elimination; returns idx.
-int *facets_of(Call_state &cs, const std::vector<Row> &pts, int d) {
-    load_points(cs, pts, d);
+int *facets_of(Call_state &cs, const std::vector<Row> &pts, int d, int precision = -1) {
+    load_points(cs, pts, d, precision);
     int width;
     int *idx = points_to_system(cs, cs.ar1, 1, &width);
     fourier_motzkin(cs, "unused.ieq", cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 1, idx, nullptr);
@@ -73,27 +75,32 @@ std::vector<Row> lcg_points(int n, int d, int a, int m, unsigned seed) {
     return pts;
 }
 
-// What an elimination leaves: the result rows in list order with their
-// index sets, and the log without its time column.
+// What an elimination leaves: the result rows in list order (as text, in
+// either precision) with their index sets, and the log without its time
+// column.
 struct Outcome {
-    std::vector<Row> rows;
+    std::vector<std::string> rows;
     std::vector<std::vector<uint32_t>> marks;
     std::string log;
     bool operator==(const Outcome &o) const { return rows == o.rows && marks == o.marks && log == o.log; }
 };
 
 // Each run is a call of its own.
-Outcome facets_on(const std::vector<Row> &pts, int d, int threads) {
+Outcome facets_on(const std::vector<Row> &pts, int d, int threads, int precision) {
     elimination_threads = threads;
     Call_state cs;
     Outcome out;
     {
         LogCapture log;
-        facets_of(cs, pts, d);
+        facets_of(cs, pts, d, precision);
         out.log = std::regex_replace(log.text(), std::regex("[0-9]+\\.[0-9]+ \\|\n"), "|\n");
     }
     elimination_threads = 1;
-    out.rows = result_rows(cs, cs.dim + 1 - cs.equa);
+    for (const Row &row : result_rows(cs, cs.dim + 1 - cs.equa)) {
+        std::string text;
+        for (const RAT &x : row) text += rat_decimal(x, true) + "/" + rat_decimal(x, false) + " ";
+        out.rows.push_back(text);
+    }
     for (int i = 0; i < cs.ineq; i++) out.marks.emplace_back(cs.tuvex_list[i]->mark, cs.tuvex_list[i]->mark + cs.blocks);
     return out;
 }
@@ -183,10 +190,13 @@ context("fourier-motzkin elimination") {
         // points, the cube), new rows that later ones supersede (the first),
         // and many pairs per step (the random points), so that the blocks of
         // the team's tests grow and the replay meets rows of earlier blocks.
+        // The last cases switch to long numbers in a step whose row values,
+        // scalings or new rows the team formed in 32 bits.
         struct Case {
             const char *name;
             std::vector<Row> pts;
             int d;
+            int precision = -1;
         };
         std::vector<Row> cube;
         for (int c = 0; c < 16; c++) cube.push_back({q(c & 1), q(c >> 1 & 1), q(c >> 2 & 1), q(c >> 3 & 1), q(1)});
@@ -199,15 +209,24 @@ context("fourier-motzkin elimination") {
             {"0/1 points", lcg_points(40, 7, 0, 2, 7), 7},
             {"random points", lcg_points(35, 5, -2, 5, 3), 5},
             {"random points, wider", lcg_points(50, 4, -5, 11, 5), 4},
+            {"a switch in step 3", lcg_points(40, 4, -10, 21, 13), 4, 0},
+            {"a switch in step 4", lcg_points(40, 5, -5, 11, 13), 5, 0},
+            {"a switch in step 3, dimension 6", lcg_points(40, 6, -3, 7, 13), 6, 0},
+            {"a switch in the row values", lcg_points(34, 4, -10, 21, 2), 4, 0},
         };
-        long long saved = team_min_pairs;
+        const long long saved_pairs = team_min_pairs;
+        const int saved_rows = team_min_rows;
         team_min_pairs = 1;
+        team_min_rows = 1;
         for (const Case &c : cases) {
-            Outcome one = facets_on(c.pts, c.d, 1), two = facets_on(c.pts, c.d, 2), three = facets_on(c.pts, c.d, 3);
+            Outcome one = facets_on(c.pts, c.d, 1, c.precision), two = facets_on(c.pts, c.d, 2, c.precision),
+                    three = facets_on(c.pts, c.d, 3, c.precision);
             CATCH_CHECK(one.rows.size() > 0);
             CATCH_CHECK(std::string(one == two && one == three ? "" : c.name) == "");
+            if (c.precision == 0) CATCH_CHECK(std::string(one.log.find("|   y |") != std::string::npos ? "" : c.name) == "");
         }
-        team_min_pairs = saved;
+        team_min_pairs = saved_pairs;
+        team_min_rows = saved_rows;
     }
 
     test_that("trivial result rows: 0 <= 1 removed, 0 <= -1 inconsistent") {

@@ -2,6 +2,7 @@
 
 #include "arith/precision.h"
 #include "arith/rational.h"
+#include "arith/rowops.h"
 #include "base/log.h"
 #include "entry/state.h"
 
@@ -172,5 +173,33 @@ context("32-bit rationals") {
         CATCH_CHECK(eqie_satisfied(row, p21, 2, 1) == 0);
         CATCH_CHECK(eqie_satisfied(row, p11, 2, 0) == 1);
         CATCH_CHECK(eqie_satisfied(row, p00, 2, 0) == 0);
+    }
+    test_that("the team's 32-bit row operations: the table's values, or false with the row as it was") {
+        start32();
+        auto all = [](int n) {
+            return [n](auto f) {
+                for (int i = 0; i < n; i++) f(i);
+            };
+        };
+        RAT col[] = {{1, 2}, {0, 1}, {-3, 1}}, y[] = {{2, 3}, {5, 1}, {1, 6}}, dot{7, 1};
+        CATCH_CHECK((dot_within(col, y, all(3), &dot) && same(dot, -1, 6)));
+        RAT big[] = {{MAXINT, 1}, {0, 1}, {MAXINT, 1}};
+        CATCH_CHECK((!dot_within(big, big, all(3), &dot) && same(dot, -1, 6)));
+
+        // Value 3/7: the entries times 7/3; the last one leaves 32 bits.
+        RAT row[] = {{3, 7}, {6, 1}, {1, 2}, {MAXINT - 1, 5}}, before[4];
+        std::copy(row, row + 4, before);
+        CATCH_CHECK(!scale_within(row, all(3)));
+        bool unchanged = true;
+        for (int i = 0; i < 4; i++) unchanged = unchanged && same(row[i], before[i].num, before[i].den);
+        CATCH_CHECK(unchanged);
+        CATCH_CHECK((scale_within(row, all(2)) && same(row[0], 1, 1) && same(row[1], 14, 1) && same(row[2], 7, 6)));
+        unscale_within(row, before[0], all(2));
+        for (int i = 0; i < 3; i++) unchanged = unchanged && same(row[i], before[i].num, before[i].den);
+        CATCH_CHECK(unchanged);
+
+        RAT p[] = {{1, 1}, {1, 2}, {0, 1}, {MAXINT, 1}}, n[] = {{-1, 1}, {1, 3}, {4, 1}, {1, 1}}, out[3];
+        CATCH_CHECK((combine_within(p, n, out, 2) && same(out[0], 5, 6) && same(out[1], 4, 1)));
+        CATCH_CHECK(!combine_within(p, n, out, 3));
     }
 }
