@@ -112,15 +112,17 @@ inline void scale_working_row(RAT *row, int R, Visit visit) {
 // In 32 bits the rows were scaled to the values +1 and -1, so the
 // multipliers add; in long arithmetic both rows are made integral (a row
 // scaled in 32 bits before a switch in this iteration is not yet) and
-// combined fraction-free. out must not overlap either row.
-inline void combine_working_rows(RAT *positive, RAT *negative, RAT *out, int R) {
+// combined fraction-free into a primitive row. out must not overlap either
+// row. True when out is primitive already.
+inline bool combine_working_rows(RAT *positive, RAT *negative, RAT *out, int R) {
     if (!long_numbers_active()) {
         add_slots(positive + 1, negative + 1, out, R);
-        return;
+        return false;
     }
     L_RAT_row_integral(positive, R + 1);
     L_RAT_row_integral(negative, R + 1);
     L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, out, R);
+    return true;
 }
 
 // The 32-bit forms of the row operations above for the threads of a team,

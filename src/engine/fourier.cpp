@@ -517,6 +517,7 @@ struct Elimination_scratch {
     // What a team's row operations overwrite, put back when they fail: the
     // rows' first slots, and the slots of the new rows.
     std::vector<RAT> old_values, old_slots;
+    std::vector<RAT> result_columns;  // of result_rows
 };
 
 void Scratch_release::operator()(Elimination_scratch *scratch) const { delete scratch; }
@@ -1332,8 +1333,9 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on. A
-// team forms them when they fit the row area as it is.
-void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers *team) {
+// team forms them when they fit the row area as it is. Returns the number
+// of leading new rows that are not primitive yet (those formed in 32 bits).
+int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers *team) {
     const int R = a.R;
     const ptrdiff_t span = static_cast<ptrdiff_t>(fresh) * a.stride;
     if (team != nullptr && cs.ar3 + cs.nel_ar3 - wp >= span + 1) {
@@ -1353,19 +1355,21 @@ void make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers
                 el->row = wp + at(e);
                 el->aux = nullptr;
             }
-            return;
+            return fresh;
         }
         std::copy(slots.begin(), slots.end(), wp);
     }
+    int unreduced = 0;
     for (int e = 0; e < fresh; e++) {
         list_el *el = cs.tuvex_list[cs.ineq + e];
         while (cs.ar3 + cs.nel_ar3 - wp < a.stride + 1) reallocate(cs, cs.ineq + fresh, &wp);
         RAT *positive = el->row, *negative = static_cast<RAT *>(el->aux);
-        combine_working_rows(positive, negative, wp + 1, R);
+        if (!combine_working_rows(positive, negative, wp + 1, R)) unreduced = e + 1;
         el->row = wp;
         el->aux = nullptr;
         wp += a.stride;
     }
+    return unreduced;
 }
 
 // With option c every pair becomes a new row. When their rows cannot fit
@@ -1379,9 +1383,9 @@ void check_room_for_all_pairs(Engine_state &cs, const Signs &g, const RAT *wp, c
 
 // Compaction to the start of the row area, list order becoming storage
 // order: the rows that survive (the zero rows, in non-negative mode merged
-// with the positives in storage order), then the new rows, made primitive.
-// ineq becomes their number.
-void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
+// with the positives in storage order), then the new rows, the first
+// `unreduced` of them made primitive. ineq becomes their number.
+void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const int R = a.R, np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
@@ -1413,7 +1417,7 @@ void compact(Engine_state &cs, const Signs &g, int fresh, const Shape &a) {
     for (int e = 0; e < fresh; e++) {
         list_el *el = cs.tuvex_list[cs.ineq + e];
         move_row(el->row, dst, R);
-        RAT_row_prim(dst + 1, dst + 1, &RAT_const[0], R);
+        if (e < unreduced) RAT_row_prim(dst + 1, dst + 1, &RAT_const[0], R);
         el->row = dst;
         dst += a.stride;
         order_buf[placed++] = el;
@@ -1460,17 +1464,27 @@ void result_rows(Engine_state &cs, const Shape &a) {
         cs.ar3 = moved;
         cs.nel_ar3 = n;
     }
+    // The result columns side by side, in long arithmetic scaled by one
+    // positive factor to integers: that scales every result row alike, which
+    // its normalisation below removes, and spares the inner products their
+    // common denominators.
+    auto &columns = cs.scratch->result_columns;
+    columns.assign(static_cast<size_t>(K) * R, RAT_const[0]);
+    for (int c = 0; c < K; c++)
+        for (int j = 0; j < R; j++)
+            copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);
+    make_long_row_integral(columns.data(), K * R);
     for (int i = 0; i < cs.ineq; i++) {
         list_el *el = cs.tuvex_list[i];
         RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
-        for (int c = 0; c < K; c++)
-            inner(cs.ar2 + static_cast<ptrdiff_t>(a.result_column(c)) * R, el->row + 1, el->mark, R, &out[c], terms);
+        for (int c = 0; c < K; c++) inner(columns.data() + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, &out[c], terms);
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
         make_long_row_integral(out, K);
         RAT_row_prim(out, out, &out[K - 1], K);
     }
+    release_slots(columns.data(), K * R);
 }
 
 // Trivial rows 0 <= b: dropped, or the system is inconsistent.
@@ -1549,8 +1563,8 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         Workers *helpers = all_pairs ? nullptr : team_for(static_cast<long long>(g.np) * g.nm >= team_min_pairs);
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
-        make_new_rows(cs, fresh, wp, a, row_team(fresh));
-        compact(cs, g, fresh, a);
+        const int unreduced = make_new_rows(cs, fresh, wp, a, row_team(fresh));
+        compact(cs, g, fresh, unreduced, a);
         last_fresh = fresh;
 
         log_statistics(cs, R, choice, stored);
