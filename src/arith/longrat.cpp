@@ -836,15 +836,10 @@ void L_RAT_row_integral(RAT *row, int n) {
         for (int i = 0; i < n; i++) divide_integer(g, row[i], &row[i]);
 }
 
-void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch_slot) {
+void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out) {
     Value_pools &p = scratch();
     bool integral = true;
-    int last = -1;
-    for (int k = 0; k < n; k++) {
-        const RAT &x = a[pos[k]], &y = b[pos[k]];
-        last = k;
-        integral = integral && is_integer(x) && is_integer(y);
-    }
+    for (int k = 0; k < n && integral; k++) integral = is_integer(a[pos[k]]) && is_integer(b[pos[k]]);
     if (integral) {
         // The values of the pool are far apart in memory: their entries, then
         // their limbs, are fetched for all terms before any is used.
@@ -887,10 +882,6 @@ void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT 
             sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
                             zy ? std::abs(zy->_mp_size) : 1, negative);
         }
-        if (last >= 0) {
-            const RAT &x = a[pos[last]], &y = b[pos[last]];
-            L_RAT_mul(x.num, x.den, y.num, y.den, scratch_slot);
-        }
         if (!big) return store_i128(out, acc);
         sum.add(acc);
         sum.result(p.dot_sum);
@@ -921,10 +912,6 @@ void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT 
             mpz_addmul(num, term, g);
             mpz_mul(den, den, tden);
         }
-    }
-    if (last >= 0) {
-        const RAT &x = a[pos[last]], &y = b[pos[last]];
-        L_RAT_mul(x.num, x.den, y.num, y.den, scratch_slot);
     }
     mpq_canonicalize(q);
     take_fraction(out, q);

@@ -62,12 +62,9 @@ void L_RAT_assign(RAT *dst, const RAT *src);
 void L_RAT_row_move(RAT *src, RAT *dst, int n);
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
-// *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1]:
-// the same value as RAT_assign(out, zero) followed, term by term, by
-// RAT_mul(a[p], b[p], scratch) and RAT_add(scratch, out, out), with the
-// last product left in *scratch; the sum is formed over one common
-// denominator, so only one reduction is made.
-void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out, RAT *scratch);
+// *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1],
+// formed over one common denominator, so only one reduction is made.
+void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out);
 
 // The row combination of a fraction-free elimination step: out[i] = |vn| *
 // p[i] + vp * n[i] over R integral entries (vp > 0 and vn < 0 the values of

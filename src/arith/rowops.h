@@ -67,8 +67,8 @@ inline int compare_integers(const RAT &a, const RAT &b) {
 }
 
 // *out = the sum of col[i] * y[i] over the indices that visit passes, zero
-// entries of col left out. In 32 bits term by term through the table (the
-// last product left in var[0]); in long arithmetic the same value over one
+// entries of col left out. In 32 bits term by term through the table (var[0]
+// the scratch of the products); in long arithmetic the same value over one
 // common denominator, kept in machine words between the terms where it fits;
 // terms is the caller's scratch for the indices.
 template <class Visit>
@@ -78,7 +78,7 @@ inline void dot_over(const RAT *col, const RAT *y, Visit visit, RAT *out, std::v
         visit([&](int i) {
             if (col[i].num != 0) terms.push_back(i);
         });
-        L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out, &var[0]);
+        L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out);
         return;
     }
     RAT_assign(out, &RAT_const[0]);

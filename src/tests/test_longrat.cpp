@@ -221,7 +221,7 @@ context("long rationals") {
         }
     }
 
-    test_that("L_RAT_dot gives the sum of the products and leaves the last product") {
+    test_that("L_RAT_dot gives the sum of the products") {
         Work_arrays cs;
         Source src(77);
         bool ok = true;
@@ -239,16 +239,14 @@ context("long rationals") {
             }
             RAT *x = fill(cs, v);
             std::vector<int> pos;
-            Frac want = 0, last = 0;
+            Frac want = 0;
             for (int i = 0; i < n; i++)
                 if (src.below(4) != 0) {
                     pos.push_back(i);
                     want += v[i] * v[n + i];
-                    last = v[i] * v[n + i];
                 }
-            L_RAT_dot(x, x + n, pos.data(), static_cast<int>(pos.size()), &x[2 * n], &x[2 * n + 1]);
+            L_RAT_dot(x, x + n, pos.data(), static_cast<int>(pos.size()), &x[2 * n]);
             ok = big_value(x[2 * n]) == want && headers_match(x, 2 * n + 2);
-            if (!pos.empty()) ok = ok && big_value(x[2 * n + 1]) == last;
         }
         CATCH_CHECK(ok);
     }
