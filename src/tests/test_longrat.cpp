@@ -230,11 +230,11 @@ context("long rationals") {
             int n = 1 + src.below(9);
             // Rationals, or integers whose products and sums cross 64 and 128 bits.
             const bool integers = round % 2 == 0;
-            const int sizes[] = {30, 62, 63, 150};
+            const int sizes[] = {30, 62, 63, 100, 127, 128, 150};
             std::vector<Frac> v;
             for (int i = 0; i < 2 * n + 2; i++) {
                 if (src.below(5) == 0) v.push_back(Frac(0));
-                else if (integers) v.push_back(Frac(near_power(src, sizes[src.below(4)])));
+                else if (integers) v.push_back(Frac(near_power(src, sizes[src.below(7)])));
                 else v.push_back(src.rational(src.below(2) ? 30 : 150));
             }
             RAT *x = fill(cs, v);
