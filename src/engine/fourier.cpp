@@ -1246,21 +1246,29 @@ bool parts_on_team(Workers &team, int n, F part) {
     return !failed.load();
 }
 
+// parts_on_team over the rows of the list with op(r) for row r, each part
+// first keeping its rows' slot 0 in old_values, so that a failure can be
+// put back.
+template <class F>
+bool rows_on_team(Engine_state &cs, Workers &team, F op) {
+    auto &values = cs.scratch->old_values;
+    values.resize(static_cast<size_t>(cs.ineq));
+    return parts_on_team(team, cs.ineq, [&](int lo, int hi) {
+        for (int r = lo; r < hi; r++) values[static_cast<size_t>(r)] = cs.tuvex_list[r]->row[0];
+        for (int r = lo; r < hi; r++)
+            if (!op(r)) return false;
+        return true;
+    });
+}
+
 // Slot 0 of every row = its value in column col.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &terms = cs.scratch->terms;
     if (team != nullptr) {
-        auto &values = cs.scratch->old_values;
-        values.resize(static_cast<size_t>(cs.ineq));
         auto row = [&](int r) { return cs.tuvex_list[r]->row; };
-        if (parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
-                for (int r = lo; r < hi; r++) values[static_cast<size_t>(r)] = row(r)[0];
-                for (int r = lo; r < hi; r++)
-                    if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
-                return true;
-            }))
+        if (rows_on_team(cs, *team, [&](int r) { return dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0]); }))
             return;
-        for (int r = 0; r < cs.ineq; r++) row(r)[0] = values[static_cast<size_t>(r)];
+        for (int r = 0; r < cs.ineq; r++) row(r)[0] = cs.scratch->old_values[static_cast<size_t>(r)];
     }
     for (int r = 0; r < cs.ineq; r++) {
         list_el *el = cs.tuvex_list[r];
@@ -1291,18 +1299,10 @@ void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
     auto scaled = [&](int r) { return r < g.np || r >= g.np + g.nz; };
     auto visit = [&](int r) { return support(cs.tuvex_list[r]->mark, R); };
     if (team != nullptr) {
-        auto &values = cs.scratch->old_values;
-        values.resize(static_cast<size_t>(cs.ineq));
         auto row = [&](int r) { return cs.tuvex_list[r]->row; };
-        if (parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
-                for (int r = lo; r < hi; r++) values[static_cast<size_t>(r)] = row(r)[0];
-                for (int r = lo; r < hi; r++)
-                    if (scaled(r) && !scale_within(row(r), visit(r))) return false;
-                return true;
-            }))
-            return;
+        if (rows_on_team(cs, *team, [&](int r) { return !scaled(r) || scale_within(row(r), visit(r)); })) return;
         parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
-            for (int r = lo; r < hi; r++) unscale_within(row(r), values[static_cast<size_t>(r)], visit(r));
+            for (int r = lo; r < hi; r++) unscale_within(row(r), cs.scratch->old_values[static_cast<size_t>(r)], visit(r));
             return true;
         });
     }
