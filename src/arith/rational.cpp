@@ -140,10 +140,7 @@ void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 
 void I_RAT_assign(RAT *dst, const RAT *src) { *dst = *src; }
 
-int igcd(int a, int b) {
-    return static_cast<int>(gcd<int64_t>(a < 0 ? -static_cast<int64_t>(a) : a,
-                                  b < 0 ? -static_cast<int64_t>(b) : b));
-}
+int igcd(int a, int b) { return static_cast<int>(gcd32(abs64(a), abs64(b))); }
 
 int gcdrow(int *list, int m) {
     while (m > 0) {

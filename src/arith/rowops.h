@@ -10,6 +10,7 @@
 // order.
 #pragma once
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -143,9 +144,18 @@ inline bool dot_within(const RAT *col, const RAT *y, Visit visit, RAT *out) {
     return fits;
 }
 
-// scale_working_row in 32 bits; on false the row is left as it was. Undoing
-// a scaling multiplies back by |value|: exact, and within 32 bits, because
-// the products are the row's own entries in lowest terms.
+// Multiplies the multipliers y[i] that visit passes below `end` back by
+// |value|, undoing their scaling by 1 / |value|: exact, and within 32 bits,
+// because the products are the row's own entries in lowest terms.
+template <class Visit>
+inline void multiply_back(RAT *y, const RAT &value, Visit visit, int end) {
+    const RAT back = {value.num < 0 ? -value.num : value.num, value.den};
+    visit([&](int i) {
+        if (i < end) I_RAT_mul_within(y[i].num, y[i].den, back.num, back.den, &y[i]);
+    });
+}
+
+// scale_working_row in 32 bits; on false the row is left as it was.
 template <class Visit>
 inline bool scale_within(RAT *row, Visit visit) {
     if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return true;
@@ -156,9 +166,7 @@ inline bool scale_within(RAT *row, Visit visit) {
         if (failed < 0 && !I_RAT_mul_within(y[i].num, y[i].den, factor.num, factor.den, &y[i])) failed = i;
     });
     if (failed < 0) return I_RAT_mul_within(value.num, value.den, factor.num, factor.den, &row[0]);
-    visit([&](int i) {
-        if (i < failed) I_RAT_mul_within(y[i].num, y[i].den, factor.den, factor.num, &y[i]);
-    });
+    multiply_back(y, value, visit, failed);
     return false;
 }
 
@@ -166,9 +174,7 @@ inline bool scale_within(RAT *row, Visit visit) {
 template <class Visit>
 inline void unscale_within(RAT *row, const RAT &value, Visit visit) {
     if (row[0].num == value.num && row[0].den == value.den) return;
-    const RAT back = {value.num < 0 ? -value.num : value.num, value.den};
-    RAT *y = row + 1;
-    visit([&](int i) { I_RAT_mul_within(y[i].num, y[i].den, back.num, back.den, &y[i]); });
+    multiply_back(row + 1, value, visit, INT_MAX);
     row[0] = value;
 }
 
@@ -182,6 +188,5 @@ inline bool combine_within(const RAT *positive, const RAT *negative, RAT *out, i
     }
     return true;
 }
-
 
 }  // namespace tuvex
