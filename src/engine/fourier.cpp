@@ -149,6 +149,25 @@ TUVEX_HOT int unite(const uint64_t *a, const uint64_t *b, uint64_t *u, int w, in
     return count;
 }
 
+// The first i of i .. m-1 for which |a | b_at(i)| <= limit (b_n the n-th
+// set of `sets`, w words each), or m. The pair tests spend most of their time
+// here: nothing is stored, so a's words stay in registers.
+template <class Count, int W, class At>
+TUVEX_HOT int next_within(const uint64_t *a, const uint64_t *sets, int w, int i, int m, int limit, At at) {
+    const int n = W > 0 ? W : w;
+    uint64_t fixed[W > 0 ? W : 1];
+    if (W > 0)
+        for (int j = 0; j < n; j++) fixed[j] = a[j];
+    const uint64_t *x = W > 0 ? fixed : a;
+    for (; i < m; i++) {
+        const uint64_t *b = sets + static_cast<size_t>(at(i)) * w;
+        int count = 0, j = 0;
+        while (j < n && (count += Count::of(x[j] | b[j])) <= limit) j++;
+        if (j == n) return i;
+    }
+    return m;
+}
+
 // a is a subset of b; stops at the first word that shows otherwise.
 template <int W>
 TUVEX_HOT bool subset(const uint64_t *a, const uint64_t *b, int w) {
@@ -583,18 +602,13 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
         if (counting) tight_index.candidates(p, 0, nm, candidate_scratch);
         const int *listed = candidate_scratch.out.data();
         const int m = counting ? static_cast<int>(candidate_scratch.out.size()) : nm;
-        for (int i = 0; i < m; i++) {
-            int n, cnt;
-            if (counting) {
-                n = listed[i];
-                cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
-                if (cnt > limit) continue;
-            } else {  // the bound rejects most pairs: a tight loop to the next that passes
-                while ((cnt = unite<Count, W>(sp, neg + static_cast<size_t>(i) * w, u, w, limit)) > limit && ++i < m) {
-                }
-                if (i == m) break;
-                n = i;
-            }
+        for (int i = 0;; i++) {
+            // The bound rejects most pairs: a tight loop to the next that passes.
+            i = counting ? next_within<Count, W>(sp, neg, w, i, m, limit, [listed](int j) { return listed[j]; })
+                         : next_within<Count, W>(sp, neg, w, i, m, limit, [](int j) { return j; });
+            if (i == m) break;
+            const int n = counting ? listed[i] : i;
+            const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
             if (!all_pairs) {
                 bool rejected = false;
                 for (int z = 0; z < nz && !rejected; z++)
@@ -658,10 +672,12 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
         if (counting) tight_index.candidates(p, first_n, last_n, scratch);
         const int *listed = scratch.out.data();
         const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
-        for (int i = 0; i < m; i++) {
+        for (int i = 0;; i++) {
+            i = counting ? next_within<Count, W>(sp, neg, w, i, m, k, [listed](int j) { return listed[j]; })
+                         : next_within<Count, W>(sp, neg, w, i, m, k, [first_n](int j) { return first_n + j; });
+            if (i == m) break;
             const int n = counting ? listed[i] : first_n + i;
-            int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
-            if (cnt > k) continue;
+            const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
             bool rejected = false;
             for (int z = 0; z < nz && !rejected; z++)
                 rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
