@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -179,19 +180,28 @@ struct Product_sum {
         const mp_limb_t d[2] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64)};
         add(d, d[1] != 0 ? 2 : 1, v < 0);
     }
-    // z = the positive terms minus the negative ones.
-    void result(mpz_ptr z) {
-        int c = sizes[0] != sizes[1] ? (sizes[0] > sizes[1] ? 1 : -1)
-                                     : mpn_cmp(sums[0].data(), sums[1].data(), sizes[0]);
-        if (c == 0) return mpz_set_ui(z, 0);
+    // Sign of the positive terms minus the negative ones.
+    int sign() const {
+        return sizes[0] != sizes[1] ? (sizes[0] > sizes[1] ? 1 : -1) : mpn_cmp(sums[0].data(), sums[1].data(), sizes[0]);
+    }
+    // Limbs the value may take.
+    mp_size_t width() const { return std::max(sizes[0], sizes[1]); }
+    // Writes the value (of sign c, not 0) into d, which has room for width()
+    // limbs; returns its signed limb count.
+    mp_size_t result(int c, mp_limb_t *d) const {
         const int hi = c > 0 ? 0 : 1;
         const mp_size_t bn = sizes[hi], sn = sizes[1 - hi];
-        mp_limb_t *d = mpz_limbs_write(z, bn);
         if (sn == 0) std::copy_n(sums[hi].data(), bn, d);
         else mpn_sub(d, sums[hi].data(), bn, sums[1 - hi].data(), sn);
         mp_size_t n = bn;
         while (n > 0 && d[n - 1] == 0) n--;
-        mpz_limbs_finish(z, c > 0 ? n : -n);
+        return c > 0 ? n : -n;
+    }
+    // z = the positive terms minus the negative ones.
+    void result(mpz_ptr z) const {
+        const int c = sign();
+        if (c == 0) return mpz_set_ui(z, 0);
+        mpz_limbs_finish(z, result(c, mpz_limbs_write(z, sizes[c > 0 ? 0 : 1])));
     }
 };
 
@@ -373,18 +383,29 @@ inline bool part_fits(mpz_srcptr z) { return mpz_cmpabs_ui(z, static_cast<unsign
 // freed just before it: the destination keeps its old, valid limbs, and the
 // block counts again when GMP resizes or frees it. (A block freed for good
 // just before a refusal stays kept: one block per refused request.)
+//
+// The threads of a team form inner products at the same time, and mpn's
+// temporary space on huge operands comes from these allocators: they hold
+// a lock, and each thread keeps its own freed block.
 size_t gmp_bytes = 0;
 
 void *(*saved_alloc)(size_t) = nullptr;
 void *(*saved_realloc)(void *, size_t, size_t) = nullptr;
 void (*saved_free)(void *, size_t) = nullptr;
 int installed = 0;
+std::mutex allocation_lock;
 
 struct Block {
     void *p;
     size_t n;
 };
-Block pending = {nullptr, 0};  // freed by GMP, released at the next call
+// Freed by GMP on this thread, released at its next call (or when the
+// thread ends).
+struct Pending_block {
+    Block block = {nullptr, 0};
+    ~Pending_block() { std::free(block.p); }
+};
+thread_local Pending_block pending_block;
 std::vector<Block> &kept() {
     static auto *k = new std::vector<Block>();  // never destroyed, like the pools
     return *k;
@@ -404,8 +425,8 @@ void uncount(size_t n) {
 }
 
 void release_pending() {
-    std::free(pending.p);
-    pending = {nullptr, 0};
+    std::free(pending_block.block.p);
+    pending_block.block = {nullptr, 0};
 }
 
 // A kept block that GMP uses again is counted again.
@@ -420,8 +441,8 @@ void reclaim(void *p) {
 }
 
 void refuse() {
-    if (pending.p != nullptr) kept().push_back(pending);
-    pending = {nullptr, 0};
+    if (pending_block.block.p != nullptr) kept().push_back(pending_block.block);
+    pending_block.block = {nullptr, 0};
     throw std::bad_alloc();
 }
 
@@ -429,6 +450,7 @@ void refuse() {
 bool may_take(size_t more) { return installed == 0 || within_memory_limit(more); }
 
 void *counted_alloc(size_t n) {
+    std::lock_guard<std::mutex> hold(allocation_lock);
     if (!may_take(n)) refuse();
     release_pending();
     void *p = std::malloc(n);
@@ -438,6 +460,7 @@ void *counted_alloc(size_t n) {
 }
 
 void *counted_realloc(void *old, size_t old_n, size_t n) {
+    std::lock_guard<std::mutex> hold(allocation_lock);
     if (!kept().empty()) reclaim(old);
     if (n > old_n && !may_take(n - old_n)) refuse();
     release_pending();
@@ -449,9 +472,10 @@ void *counted_realloc(void *old, size_t old_n, size_t n) {
 }
 
 void counted_free(void *p, size_t n) {
+    std::lock_guard<std::mutex> hold(allocation_lock);
     if (!kept().empty()) reclaim(p);
     release_pending();
-    pending = {p, n};
+    pending_block.block = {p, n};
     uncount(n);
 }
 
@@ -522,7 +546,113 @@ void add_values(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
     take_fraction(out, p.quotient);
 }
 
+// Whether every term of the inner product of a and b over pos is integral.
+bool integral_terms(const RAT *a, const RAT *b, const int *pos, int n) {
+    for (int k = 0; k < n; k++)
+        if (!is_integer(a[pos[k]]) || !is_integer(b[pos[k]])) return false;
+    return true;
+}
+
+// The inner product of the integral slots a and b over pos: false when it
+// is *acc, else it is sum, which ends at the value. Reads the pools and
+// writes neither them nor GMP's allocations (but for mpn's temporary space
+// on operands of thousands of limbs).
+bool integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum &sum, i128 *acc) {
+    // The values of the pool are far apart in memory: their entries, then
+    // their limbs, are fetched for all terms before any is used.
+    for (int k = 0; k < n; k++) {
+        const RAT &x = a[pos[k]], &y = b[pos[k]];
+        if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
+        if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
+    }
+    for (int k = 0; k < n; k++) {
+        const RAT &x = a[pos[k]], &y = b[pos[k]];
+        if (is_pooled(x)) __builtin_prefetch(integer_entry(x)->_mp_d);
+        if (is_pooled(y)) __builtin_prefetch(integer_entry(y)->_mp_d);
+    }
+    // Products of inline values summed in 128 bits while the sum fits;
+    // the rest, and any overflow, in limbs.
+    sum.clear();
+    bool big = false;
+    *acc = 0;
+    for (int k = 0; k < n; k++) {
+        const RAT &x = a[pos[k]], &y = b[pos[k]];
+        if (x.num == 0 || y.num == 0) continue;
+        const bool negative = (x.num < 0) != (y.num < 0);
+        if (is_inline(x) && is_inline(y)) {
+            i128 t = static_cast<i128>(static_cast<u128>(inline_magnitude(x)) * inline_magnitude(y));
+            if (negative) t = -t;
+            i128 next;
+            if (!__builtin_add_overflow(*acc, t, &next)) {
+                *acc = next;
+                continue;
+            }
+            big = true;
+            sum.add(*acc);
+            *acc = t;
+            continue;
+        }
+        big = true;
+        const mp_limb_t mx = is_inline(x) ? inline_magnitude(x) : 0, my = is_inline(y) ? inline_magnitude(y) : 0;
+        mpz_srcptr zx = is_inline(x) ? nullptr : integer_entry(x), zy = is_inline(y) ? nullptr : integer_entry(y);
+        sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
+                        zy ? std::abs(zy->_mp_size) : 1, negative);
+    }
+    if (big) sum.add(*acc);
+    return big;
+}
+
 }  // namespace
+
+struct Long_dots::Impl {
+    // A product: small when size is 0, else size signed limbs from start;
+    // not formed when a term was a fraction.
+    struct Entry {
+        i128 small;
+        size_t start;
+        mp_size_t size;
+        bool formed;
+    };
+    Product_sum sum;
+    std::vector<mp_limb_t> limbs;
+    std::vector<Entry> entries;
+};
+
+Long_dots::Long_dots() : impl_(new Impl()) {}
+Long_dots::~Long_dots() = default;
+Long_dots::Long_dots(Long_dots &&) noexcept = default;
+Long_dots &Long_dots::operator=(Long_dots &&) noexcept = default;
+
+void Long_dots::clear() {
+    impl_->limbs.clear();
+    impl_->entries.clear();
+}
+
+void Long_dots::add(const RAT *a, const RAT *b, const int *pos, int n) {
+    Impl &d = *impl_;
+    if (!integral_terms(a, b, pos, n)) return d.entries.push_back({0, 0, 0, false});
+    i128 acc;
+    if (!integral_dot(a, b, pos, n, d.sum, &acc)) return d.entries.push_back({acc, 0, 0, true});
+    const int c = d.sum.sign();
+    if (c == 0) return d.entries.push_back({0, 0, 0, true});
+    const size_t start = d.limbs.size();
+    d.limbs.resize(start + static_cast<size_t>(d.sum.width()));
+    const mp_size_t size = d.sum.result(c, d.limbs.data() + start);
+    d.limbs.resize(start + static_cast<size_t>(std::abs(size)));
+    d.entries.push_back({0, start, size, true});
+}
+
+bool Long_dots::store(size_t i, RAT *out) const {
+    const Impl::Entry &e = impl_->entries[i];
+    if (!e.formed) return false;
+    if (e.size == 0) {
+        store_i128(out, e.small);
+    } else {
+        __mpz_struct view;
+        take_integer(out, mpz_roinit_n(&view, impl_->limbs.data() + e.start, e.size));
+    }
+    return true;
+}
 
 Long_view::Long_view(const RAT &x) {
     den_ = one_value;
@@ -838,53 +968,10 @@ void L_RAT_row_integral(RAT *row, int n) {
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out) {
     Value_pools &p = scratch();
-    bool integral = true;
-    for (int k = 0; k < n && integral; k++) integral = is_integer(a[pos[k]]) && is_integer(b[pos[k]]);
-    if (integral) {
-        // The values of the pool are far apart in memory: their entries, then
-        // their limbs, are fetched for all terms before any is used.
-        for (int k = 0; k < n; k++) {
-            const RAT &x = a[pos[k]], &y = b[pos[k]];
-            if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
-            if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
-        }
-        for (int k = 0; k < n; k++) {
-            const RAT &x = a[pos[k]], &y = b[pos[k]];
-            if (is_pooled(x)) __builtin_prefetch(integer_entry(x)->_mp_d);
-            if (is_pooled(y)) __builtin_prefetch(integer_entry(y)->_mp_d);
-        }
-        // Products of inline values summed in 128 bits while the sum fits;
-        // the rest, and any overflow, in limbs.
-        Product_sum &sum = p.products;
-        sum.clear();
-        bool big = false;
-        i128 acc = 0;
-        for (int k = 0; k < n; k++) {
-            const RAT &x = a[pos[k]], &y = b[pos[k]];
-            if (x.num == 0 || y.num == 0) continue;
-            const bool negative = (x.num < 0) != (y.num < 0);
-            if (is_inline(x) && is_inline(y)) {
-                i128 t = static_cast<i128>(static_cast<u128>(inline_magnitude(x)) * inline_magnitude(y));
-                if (negative) t = -t;
-                i128 next;
-                if (!__builtin_add_overflow(acc, t, &next)) {
-                    acc = next;
-                    continue;
-                }
-                big = true;
-                sum.add(acc);
-                acc = t;
-                continue;
-            }
-            big = true;
-            const mp_limb_t mx = is_inline(x) ? inline_magnitude(x) : 0, my = is_inline(y) ? inline_magnitude(y) : 0;
-            mpz_srcptr zx = is_inline(x) ? nullptr : integer_entry(x), zy = is_inline(y) ? nullptr : integer_entry(y);
-            sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
-                            zy ? std::abs(zy->_mp_size) : 1, negative);
-        }
-        if (!big) return store_i128(out, acc);
-        sum.add(acc);
-        sum.result(p.dot_sum);
+    if (integral_terms(a, b, pos, n)) {
+        i128 acc;
+        if (!integral_dot(a, b, pos, n, p.products, &acc)) return store_i128(out, acc);
+        p.products.result(p.dot_sum);
         return take_integer(out, p.dot_sum);
     }
     // Sum over the common denominator D: num = sum of p_k * D / d_k, where

@@ -72,13 +72,19 @@ inline int compare_integers(const RAT &a, const RAT &b) {
 // the scratch of the products); in long arithmetic the same value over one
 // common denominator, kept in machine words between the terms where it fits;
 // terms is the caller's scratch for the indices.
+// The indices that visit passes where col is not zero, into terms.
+template <class Visit>
+inline void nonzero_terms(const RAT *col, Visit visit, std::vector<int> &terms) {
+    terms.clear();
+    visit([&](int i) {
+        if (col[i].num != 0) terms.push_back(i);
+    });
+}
+
 template <class Visit>
 inline void dot_over(const RAT *col, const RAT *y, Visit visit, RAT *out, std::vector<int> &terms) {
     if (long_numbers_active()) {
-        terms.clear();
-        visit([&](int i) {
-            if (col[i].num != 0) terms.push_back(i);
-        });
+        nonzero_terms(col, visit, terms);
         L_RAT_dot(col, y, terms.data(), static_cast<int>(terms.size()), out);
         return;
     }

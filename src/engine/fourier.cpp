@@ -89,15 +89,21 @@ struct PackedSets {
         count.clear();
     }
     const uint64_t *row(int i) const { return bits.data() + static_cast<size_t>(i) * w; }
-    // Appends the set held in mark words 1 .. nbw.
-    void push_marks(const uint32_t *mark, int nbw) {
+    // Room for n sets of `words` words.
+    void resize(int words, int n) {
+        w = words;
+        bits.resize(static_cast<size_t>(n) * w);
+        count.resize(static_cast<size_t>(n));
+    }
+    // Set i = the set held in mark words 1 .. nbw.
+    void set_marks(int i, const uint32_t *mark, int nbw) {
+        uint64_t *x = bits.data() + static_cast<size_t>(i) * w;
         int c = 0;
         for (int j = 0; j < w; j++) {
-            uint64_t x = mark_word(mark, j, nbw);
-            bits.push_back(x);
-            c += popcount64(x);
+            x[j] = mark_word(mark, j, nbw);
+            c += popcount64(x[j]);
         }
-        count.push_back(c);
+        count[static_cast<size_t>(i)] = c;
     }
     void push(const uint64_t *u, int c) {
         bits.insert(bits.end(), u, u + w);
@@ -209,6 +215,17 @@ void move_row(RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
+// A part of the rows whose long values in a column one thread forms.
+struct Column_part {
+    Long_dots dots;
+    std::vector<int> terms;
+};
+
+// Nonzero multipliers and their largest bit size over a part of the rows.
+struct Row_sizes {
+    int nonzeros = 0, maxbits = 0;
+};
+
 // Scratch of Tight_index::candidates: the calling thread's in the
 // elimination's scratch, and one in each part of a block of the team.
 struct Candidate_scratch {
@@ -302,10 +319,36 @@ struct SignTable {
     static constexpr int max_part_slots = 4096;
 };
 
-// Packs the index sets of list rows lo .. hi-1.
-void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw) {
-    sets.clear(words);
-    for (int r = lo; r < hi; r++) sets.push_marks(cs.tuvex_list[r]->mark, nbw);
+// The parts of a step's rows on a team, and the first of rows 0 .. n-1 in
+// part i of them.
+inline int team_parts(const Workers &team) { return 4 * team.size(); }
+inline int part_start(int n, int i, int parts) { return static_cast<int>(static_cast<long long>(n) * i / parts); }
+
+// Runs part(lo, hi) on the team over the rows lo .. hi-1 of a split of rows
+// 0 .. n-1; true when every part gave true. The 32-bit row operations of a
+// step give false when a value leaves 32 bits: the caller then puts back
+// what the parts changed and redoes the step on its own thread, where the
+// switch to long numbers happens at the same row, and converts the same
+// slots, as without a team.
+template <class F>
+bool parts_on_team(Workers &team, int n, F part) {
+    std::atomic<bool> failed{false};
+    const int parts = team_parts(team);
+    team.run(parts, [&](int i) {
+        if (!part(part_start(n, i, parts), part_start(n, i + 1, parts))) failed.store(true, std::memory_order_relaxed);
+    });
+    return !failed.load();
+}
+
+// Packs the index sets of list rows lo .. hi-1, on the team when one is given.
+void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team) {
+    sets.resize(words, hi - lo);
+    auto part = [&](int a, int b) {
+        for (int i = a; i < b; i++) sets.set_marks(i, cs.tuvex_list[lo + i]->mark, nbw);
+        return true;
+    };
+    if (team != nullptr) parts_on_team(*team, hi - lo, part);
+    else part(0, hi - lo);
 }
 
 // The elements that every working row's set holds add one to every union
@@ -536,6 +579,8 @@ struct Elimination_scratch {
     // What a team's row operations overwrite, put back when they fail: the
     // rows' first slots, and the slots of the new rows.
     std::vector<RAT> old_values, old_slots;
+    std::vector<Column_part> column_parts;  // of long_column_values
+    std::vector<Row_sizes> row_sizes;       // of log_statistics
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -643,7 +688,6 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
 // lies in the pair's), and the new rows accepted earlier in the block are
 // tested here. Since no new row's set lies in another's, a rejected pair
 // supersedes nothing, so the replay needs no other row.
-
 
 // The tests of pairs lo .. hi-1 against the zero rows and the new rows
 // present (the first `present` of new_sets); the survivors go to out.
@@ -833,7 +877,6 @@ TUVEX_HOT int combine_by_width(Engine_state &cs, int np, int nz, int k, bool all
     }
 }
 
-
 // The first of the columns t .. T-1 that separates the fewest listed pairs
 // (one row positive there, the other negative), counting a column only while
 // it can still beat *best (on entry the number of pair list entries), which
@@ -986,7 +1029,6 @@ int separating_column(Engine_state &cs, int t, int T, long long *best) {
     return fewest_separated<PortableCount>(cs, t, T, best);
 }
 
-
 // The signs of a new row in columns t .. T-1 into slot s of the table. Its
 // inner product in doubles decides where it lies farther from 0 than the
 // rounding of its terms can reach (a quotient of exact 32-bit values on
@@ -1082,7 +1124,6 @@ void new_row_signs(Engine_state &cs, int t, int T, int R) {
     for (int r = sign_table.carried; r < cs.ineq; r++) row_signs(cs, cs.tuvex_list[r], cs.tuvex_list[r]->count, t, T, R);
 }
 
-
 // The column choice and finite-inequality count of option o, at the start
 // of iteration t; the last `fresh` rows are new since the previous
 // iteration. Returns the choice flag; *pairs receives the pair count of the
@@ -1099,7 +1140,7 @@ bool choose_column(Engine_state &cs, int t, int T, int R, int K, int k, int nbw,
     // Pairs (i, j > i) whose united index sets pass the next Chernikov bound.
     // The sets hold input rows (below R) and the sign constraints of the
     // columns eliminated so far (below points - T + t): the words above are 0.
-    pack(cs, all_sets, 0, cs.ineq, set_words(cs, R, T, t, true, nbw), nbw);
+    pack(cs, all_sets, 0, cs.ineq, set_words(cs, R, T, t, true, nbw), nbw, nullptr);
     long long used;
     try {
         used = assign_slots(cs, t, T, R, fresh) ? pair_list(cs, t, k + 1) : -1;
@@ -1244,24 +1285,6 @@ int start_working_rows(Engine_state &cs, const Shape &a) {
     return nbw;
 }
 
-// The 32-bit row operations of a step on the team: part(lo, hi) runs over
-// rows lo .. hi-1 of a split of rows 0 .. n-1 and gives false when a value
-// leaves 32 bits; true when every part succeeded. On false the caller puts
-// back what the parts changed and redoes the step on its own thread, where
-// the switch to long numbers happens at the same row, and converts the same
-// slots, as without a team.
-template <class F>
-bool parts_on_team(Workers &team, int n, F part) {
-    std::atomic<bool> failed{false};
-    const int parts = 4 * team.size();
-    team.run(parts, [&](int i) {
-        if (!part(static_cast<int>(static_cast<long long>(n) * i / parts),
-                  static_cast<int>(static_cast<long long>(n) * (i + 1) / parts)))
-            failed.store(true, std::memory_order_relaxed);
-    });
-    return !failed.load();
-}
-
 // parts_on_team over the rows of the list with op(r) for row r, each part
 // first keeping its rows' slot 0 in old_values, so that a failure can be
 // put back.
@@ -1277,8 +1300,38 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
     });
 }
 
+// column_values in long arithmetic: the parts (on the team, or one on this
+// thread) form the inner products of integral terms; this thread stores
+// them in row order and forms those with fractions itself, so that the
+// values are stored in the same sequence for any number of threads.
+void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
+    auto &parts = cs.scratch->column_parts;
+    const int n = team != nullptr ? team_parts(*team) : 1;
+    if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
+    auto form = [&](int i) {
+        Column_part &part = parts[static_cast<size_t>(i)];
+        part.dots.clear();
+        for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
+            const list_el *el = cs.tuvex_list[r];
+            nonzero_terms(col, support(el->mark, R), part.terms);
+            part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
+        }
+    };
+    if (team != nullptr) team->run(n, form);
+    else form(0);
+    for (int i = 0; i < n; i++) {
+        const int lo = part_start(cs.ineq, i, n);
+        for (int r = lo; r < part_start(cs.ineq, i + 1, n); r++) {
+            list_el *el = cs.tuvex_list[r];
+            if (!parts[static_cast<size_t>(i)].dots.store(static_cast<size_t>(r - lo), &el->row[0]))
+                inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
+        }
+    }
+}
+
 // Slot 0 of every row = its value in column col.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
+    if (long_numbers_active()) return long_column_values(cs, col, R, team);
     auto &terms = cs.scratch->terms;
     if (team != nullptr) {
         auto row = [&](int r) { return cs.tuvex_list[r]->row; };
@@ -1329,7 +1382,7 @@ void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
 // The index sets of the three groups, packed and reduced for the pair
 // tests, and the tight sets when counting pays (never with all_pairs, which
 // tests nothing); returns the Chernikov bound k on the reduced sets.
-int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, bool all_pairs) {
+int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, bool all_pairs, Workers *team) {
     auto &reduction = cs.scratch->reduction;
     auto &tight_index = cs.scratch->tight_index;
     auto &pos_sets = cs.scratch->pos_sets;
@@ -1338,9 +1391,9 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
     reduction.active = reduction.computed = false;
     tight_index.used = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
-    pack(cs, pos_sets, 0, g.np, words, nbw);
-    pack(cs, zero_sets, g.np, g.np + g.nz, words, nbw);
-    pack(cs, neg_sets, g.np + g.nz, cs.ineq, words, nbw);
+    pack(cs, pos_sets, 0, g.np, words, nbw, team);
+    pack(cs, zero_sets, g.np, g.np + g.nz, words, nbw, team);
+    pack(cs, neg_sets, g.np + g.nz, cs.ineq, words, nbw, team);
     reduction.start({&pos_sets, &zero_sets, &neg_sets});
     for (PackedSets *sets : {&pos_sets, &zero_sets, &neg_sets}) reduce_sets(reduction, *sets);
     const int limit = reduction.limit(k);
@@ -1448,11 +1501,25 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
 }
 
 // The rest of the iteration's table line: rows, multiplier sizes, memory, time.
-void log_statistics(Engine_state &cs, int R, bool choice, int stored) {
-    int nonzeros = 0, maxbits = 0;
-    for (int r = 0; r < cs.ineq; r++) {
-        const RAT *y = cs.tuvex_list[r]->row + 1;
-        for_support(cs.tuvex_list[r]->mark, R, [&](int i) { size_info(&y[i], &nonzeros, &maxbits); });
+// The sizes are read on the team when one is given.
+void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *team) {
+    auto &parts = cs.scratch->row_sizes;
+    const int n = team != nullptr ? team_parts(*team) : 1;
+    parts.assign(static_cast<size_t>(n), Row_sizes());
+    auto part = [&](int i) {
+        Row_sizes &out = parts[static_cast<size_t>(i)];
+        for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
+            const RAT *y = cs.tuvex_list[r]->row + 1;
+            for_support(cs.tuvex_list[r]->mark, R, [&](int j) { size_info(&y[j], &out.nonzeros, &out.maxbits); });
+        }
+    };
+    if (team != nullptr) team->run(n, part);
+    else part(0);
+    long long nonzeros = 0;
+    int maxbits = 0;
+    for (const Row_sizes &p : parts) {
+        nonzeros += p.nonzeros;
+        maxbits = std::max(maxbits, p.maxbits);
     }
     double ratio = cs.ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * cs.ineq) : 0.0;
     tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", cs.ineq, maxbits, long_numbers_active() ? 'y' : 'n', ratio,
@@ -1555,7 +1622,9 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         if (!team) team.reset(new Workers(elimination_threads));
         return team.get();
     };
-    auto row_team = [&](int rows) { return team_for(rows >= team_min_rows && !long_numbers_active()); };
+    // The row operations that may switch the precision run on a team in 32 bits only.
+    auto values_team = [&](int rows) { return team_for(rows >= team_min_rows); };
+    auto row_team = [&](int rows) { return long_numbers_active() ? nullptr : values_team(rows); };
     int k = 1, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -1565,7 +1634,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, row_team(cs.ineq));
+        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
         const Signs g = partition_by_sign(cs);
         if (g.np > 0 && (nonneg || g.nm > 0)) k++;
@@ -1575,7 +1644,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs);
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, values_team(cs.ineq));
         Workers *helpers = all_pairs ? nullptr : team_for(static_cast<long long>(g.np) * g.nm >= team_min_pairs);
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
@@ -1583,7 +1652,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         compact(cs, g, fresh, unreduced, a);
         last_fresh = fresh;
 
-        log_statistics(cs, R, choice, stored);
+        log_statistics(cs, R, choice, stored, values_team(cs.ineq));
         if (cs.ineq > most) most = cs.ineq;
         cs.totalineq += cs.ineq;
     }

@@ -1,6 +1,7 @@
 #include <testthat.h>
 
 #include <cstring>
+#include <numeric>
 #include <regex>
 
 #include "arith/longrat.h"
@@ -190,8 +191,10 @@ context("fourier-motzkin elimination") {
         // points, the cube), new rows that later ones supersede (the first),
         // and many pairs per step (the random points), so that the blocks of
         // the team's tests grow and the replay meets rows of earlier blocks.
-        // The last cases switch to long numbers in a step whose row values,
-        // scalings or new rows the team formed in 32 bits.
+        // Then come cases that switch to long numbers in a step whose row
+        // values, scalings or new rows the team formed in 32 bits, and cases
+        // in long numbers from the first step, whose row values the team forms
+        // (but for terms with fractions, which the rational points give).
         struct Case {
             const char *name;
             std::vector<Row> pts;
@@ -200,6 +203,15 @@ context("fourier-motzkin elimination") {
         };
         std::vector<Row> cube;
         for (int c = 0; c < 16; c++) cube.push_back({q(c & 1), q(c >> 1 & 1), q(c >> 2 & 1), q(c >> 3 & 1), q(1)});
+        std::vector<Row> rational = lcg_points(30, 4, -50, 101, 19);
+        for (size_t i = 0; i < rational.size(); i++)
+            for (int j = 0; j < 4; j++) {
+                const int num = rational[i][j].num * 20011, den = 1 + static_cast<int>((3 * i + j) % 7), g = std::gcd(num, den);
+                rational[i][j] = num == 0 ? q(0) : q(num / g, den / g);
+            }
+        std::vector<Row> wide = lcg_points(30, 5, -1000, 2001, 17);  // coordinates up to 2 * 10^7
+        for (size_t i = 0; i < wide.size(); i++)
+            for (int j = 0; j < 5; j++) wide[i][j] = q(wide[i][j].num * 20011 + static_cast<int>((7 * i + j) % 13));
         std::vector<Case> cases = {
             {"superseded rows",
              {{q(0), q(0), q(1), q(1)}, {q(0), q(0), q(0), q(1)}, {q(1), q(1), q(2), q(1)}, {q(1), q(2), q(2), q(1)},
@@ -213,6 +225,8 @@ context("fourier-motzkin elimination") {
             {"a switch in step 4", lcg_points(40, 5, -5, 11, 13), 5, 0},
             {"a switch in step 3, dimension 6", lcg_points(40, 6, -3, 7, 13), 6, 0},
             {"a switch in the row values", lcg_points(34, 4, -10, 21, 2), 4, 0},
+            {"long numbers", wide, 5, 0},
+            {"long numbers, rational points", rational, 4, 0},
         };
         const long long saved_pairs = team_min_pairs;
         const int saved_rows = team_min_rows;
