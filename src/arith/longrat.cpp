@@ -226,10 +226,11 @@ struct Value_pools {
     }
 };
 
-Value_pools &pools() {
-    static auto *p = new Value_pools();  // never destroyed: values may be released while the process ends
-    return *p;
-}
+// Created when the library loads, never destroyed: values may be released
+// while the process ends. A plain pointer, so that reaching a value takes no
+// guard of a function's static.
+Value_pools *const the_pools = new Value_pools();
+inline Value_pools &pools() { return *the_pools; }
 
 // The pools with their scratch values ready.
 Value_pools &scratch() {
@@ -546,22 +547,20 @@ void add_values(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
     take_fraction(out, p.quotient);
 }
 
-// Whether every term of the inner product of a and b over pos is integral.
-bool integral_terms(const RAT *a, const RAT *b, const int *pos, int n) {
-    for (int k = 0; k < n; k++)
-        if (!is_integer(a[pos[k]]) || !is_integer(b[pos[k]])) return false;
-    return true;
-}
+// Where integral_dot leaves the inner product.
+enum class Dot { fraction, small, big };
 
-// The inner product of the integral slots a and b over pos: false when it
-// is *acc, else it is sum, which ends at the value. Reads the pools and
-// writes neither them nor GMP's allocations (but for mpn's temporary space
-// on operands of thousands of limbs).
-bool integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum &sum, i128 *acc) {
+// The inner product of the slots a and b over pos when all its terms are
+// integral: small, in *acc, or big, in sum (which ends at the value);
+// fraction when some term is not integral. Reads the pools and writes
+// neither them nor GMP's allocations (but for mpn's temporary space on
+// operands of thousands of limbs).
+Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum &sum, i128 *acc) {
     // The values of the pool are far apart in memory: their entries, then
     // their limbs, are fetched for all terms before any is used.
     for (int k = 0; k < n; k++) {
         const RAT &x = a[pos[k]], &y = b[pos[k]];
+        if (!is_integer(x) || !is_integer(y)) return Dot::fraction;
         if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
         if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
     }
@@ -598,8 +597,9 @@ bool integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum
         sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
                         zy ? std::abs(zy->_mp_size) : 1, negative);
     }
-    if (big) sum.add(*acc);
-    return big;
+    if (!big) return Dot::small;
+    sum.add(*acc);
+    return Dot::big;
 }
 
 }  // namespace
@@ -630,9 +630,10 @@ void Long_dots::clear() {
 
 void Long_dots::add(const RAT *a, const RAT *b, const int *pos, int n) {
     Impl &d = *impl_;
-    if (!integral_terms(a, b, pos, n)) return d.entries.push_back({0, 0, 0, false});
     i128 acc;
-    if (!integral_dot(a, b, pos, n, d.sum, &acc)) return d.entries.push_back({acc, 0, 0, true});
+    const Dot dot = integral_dot(a, b, pos, n, d.sum, &acc);
+    if (dot == Dot::fraction) return d.entries.push_back({0, 0, 0, false});
+    if (dot == Dot::small) return d.entries.push_back({acc, 0, 0, true});
     const int c = d.sum.sign();
     if (c == 0) return d.entries.push_back({0, 0, 0, true});
     const size_t start = d.limbs.size();
@@ -968,11 +969,11 @@ void L_RAT_row_integral(RAT *row, int n) {
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out) {
     Value_pools &p = scratch();
-    if (integral_terms(a, b, pos, n)) {
-        i128 acc;
-        if (!integral_dot(a, b, pos, n, p.products, &acc)) return store_i128(out, acc);
-        p.products.result(p.dot_sum);
-        return take_integer(out, p.dot_sum);
+    i128 acc;
+    switch (integral_dot(a, b, pos, n, p.products, &acc)) {
+    case Dot::small: return store_i128(out, acc);
+    case Dot::big: p.products.result(p.dot_sum); return take_integer(out, p.dot_sum);
+    case Dot::fraction: break;
     }
     // Sum over the common denominator D: num = sum of p_k * D / d_k, where
     // p_k / d_k is the k-th product (not reduced); one canonicalisation.
