@@ -1507,11 +1507,12 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *t
     const int n = team != nullptr ? team_parts(*team) : 1;
     parts.assign(static_cast<size_t>(n), Row_sizes());
     auto part = [&](int i) {
-        Row_sizes &out = parts[static_cast<size_t>(i)];
+        Row_sizes sizes;  // on the stack: the parts' counts share cache lines
         for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
             const RAT *y = cs.tuvex_list[r]->row + 1;
-            for_support(cs.tuvex_list[r]->mark, R, [&](int j) { size_info(&y[j], &out.nonzeros, &out.maxbits); });
+            for_support(cs.tuvex_list[r]->mark, R, [&](int j) { size_info(&y[j], &sizes.nonzeros, &sizes.maxbits); });
         }
+        parts[static_cast<size_t>(i)] = sizes;
     };
     if (team != nullptr) team->run(n, part);
     else part(0);

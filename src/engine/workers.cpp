@@ -1,6 +1,7 @@
 #include "engine/workers.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tuvex {
 
@@ -41,9 +42,35 @@ void Workers::work() {
     }
 }
 
+namespace {
+
+// How long a thread of the team looks for the next job (or the calling
+// thread for the end of one) before it sleeps: the jobs of a step follow
+// each other within microseconds, and waking a sleeping thread takes
+// longer than the short ones (packing, row sizes) last.
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+template <class Done>
+void spin_until(Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (!done()) {
+        for (int i = 0; i < 64; i++) relax();
+        if (std::chrono::steady_clock::now() > end) return;
+    }
+}
+
+}  // namespace
+
 void Workers::serve() {
     unsigned seen = 0;
     for (;;) {
+        spin_until([&] { return round_.load(std::memory_order_acquire) != seen; });
         {
             std::unique_lock<std::mutex> lock(mutex_);
             start_.wait(lock, [&] { return stop_ || round_ != seen; });
@@ -66,6 +93,7 @@ void Workers::run(int parts, const std::function<void(int)> &job) {
     }
     start_.notify_all();
     work();
+    spin_until([&] { return unfinished_.load(std::memory_order_acquire) == 0; });
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return unfinished_ == 0; });
     job_ = nullptr;

@@ -5,6 +5,7 @@
 // sink or the host (the interrupt check stays on the calling thread).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -45,8 +46,10 @@ private:
     std::mutex mutex_;
     std::condition_variable start_, done_;
     const std::function<void(int)> *job_ = nullptr;
-    int parts_ = 0, next_ = 0, unfinished_ = 0;
-    unsigned round_ = 0;
+    int parts_ = 0, next_ = 0;
+    // Changed under the mutex, read without it while a thread spins.
+    std::atomic<int> unfinished_{0};
+    std::atomic<unsigned> round_{0};
     bool stop_ = false;
     std::exception_ptr failure_;
 };
