@@ -160,6 +160,7 @@ TUVEX_HOT int unite(const uint64_t *a, const uint64_t *b, uint64_t *u, int w, in
 // here: nothing is stored, so a's words stay in registers.
 template <class Count, int W, class At>
 TUVEX_HOT int next_within(const uint64_t *a, const uint64_t *sets, int w, int i, int m, int limit, At at) {
+    if (i >= m) return m;  // a may be no set at all then
     const int n = W > 0 ? W : w;
     uint64_t fixed[W > 0 ? W : 1];
     if (W > 0)
