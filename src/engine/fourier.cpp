@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "arith/precision.h"
 #include "arith/rowops.h"
 #include "engine/gauss.h"
@@ -173,6 +177,60 @@ TUVEX_HOT int next_within(const uint64_t *a, const uint64_t *sets, int w, int i,
         if (j == n) return i;
     }
     return m;
+}
+
+#ifdef TUVEX_POPCNT_DISPATCH
+// next_within over consecutive sets of one or two words, eight sets at a
+// time, for processors with 512-bit vectors and their popcount.
+__attribute__((target("popcnt,avx512f,avx512vpopcntdq"))) int next_within_vectors(const uint64_t *a, const uint64_t *sets,
+                                                                                 int w, int i, int m, int limit) {
+    const __m512i bound = _mm512_set1_epi64(limit);
+    if (w == 1) {
+        const __m512i x = _mm512_set1_epi64(static_cast<long long>(a[0]));
+        for (; i + 8 <= m; i += 8) {
+            const __m512i c = _mm512_popcnt_epi64(_mm512_or_si512(x, _mm512_loadu_si512(sets + i)));
+            const unsigned within = _mm512_cmple_epi64_mask(c, bound);
+            if (within != 0) return i + __builtin_ctz(within);
+        }
+    } else {
+        const __m512i x = _mm512_set_epi64(static_cast<long long>(a[1]), static_cast<long long>(a[0]),
+                                           static_cast<long long>(a[1]), static_cast<long long>(a[0]),
+                                           static_cast<long long>(a[1]), static_cast<long long>(a[0]),
+                                           static_cast<long long>(a[1]), static_cast<long long>(a[0]));
+        const __m512i swap = _mm512_set_epi64(6, 7, 4, 5, 2, 3, 0, 1);  // the two words of each set
+        for (; i + 8 <= m; i += 8) {
+            const uint64_t *s = sets + 2 * static_cast<size_t>(i);
+            __m512i low_counts = _mm512_popcnt_epi64(_mm512_or_si512(x, _mm512_loadu_si512(s))),
+                    high_counts = _mm512_popcnt_epi64(_mm512_or_si512(x, _mm512_loadu_si512(s + 8)));
+            // The count of a set: its two words' counts added, in its first lane.
+            low_counts = _mm512_add_epi64(low_counts, _mm512_maskz_permutexvar_epi64(0xff, swap, low_counts));
+            high_counts = _mm512_add_epi64(high_counts, _mm512_maskz_permutexvar_epi64(0xff, swap, high_counts));
+            const unsigned low = _mm512_cmple_epi64_mask(low_counts, bound) & 0x55u,
+                           high = _mm512_cmple_epi64_mask(high_counts, bound) & 0x55u;
+            if (low != 0) return i + __builtin_ctz(low) / 2;
+            if (high != 0) return i + 4 + __builtin_ctz(high) / 2;
+        }
+    }
+    for (; i < m; i++) {
+        const uint64_t *b = sets + static_cast<size_t>(i) * w;
+        if (__builtin_popcountll(a[0] | b[0]) + (w == 2 ? __builtin_popcountll(a[1] | b[1]) : 0) <= limit) return i;
+    }
+    return m;
+}
+
+bool has_vector_popcount() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq"));
+    return has;
+}
+#endif
+
+// next_within over the consecutive sets i .. m-1 of `sets`.
+template <class Count, int W>
+TUVEX_HOT int next_within_range(const uint64_t *a, const uint64_t *sets, int w, int i, int m, int limit) {
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (w <= 2 && m - i >= 8 && has_vector_popcount()) return next_within_vectors(a, sets, w, i, m, limit);
+#endif
+    return next_within<Count, W>(a, sets, w, i, m, limit, [](int j) { return j; });
 }
 
 // a is a subset of b; stops at the first word that shows otherwise.
@@ -651,7 +709,7 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
         for (int i = 0;; i++) {
             // The bound rejects most pairs: a tight loop to the next that passes.
             i = counting ? next_within<Count, W>(sp, neg, w, i, m, limit, [listed](int j) { return listed[j]; })
-                         : next_within<Count, W>(sp, neg, w, i, m, limit, [](int j) { return j; });
+                         : next_within_range<Count, W>(sp, neg, w, i, m, limit);
             if (i == m) break;
             const int n = counting ? listed[i] : i;
             const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
@@ -719,7 +777,7 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
         const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
         for (int i = 0;; i++) {
             i = counting ? next_within<Count, W>(sp, neg, w, i, m, k, [listed](int j) { return listed[j]; })
-                         : next_within<Count, W>(sp, neg, w, i, m, k, [first_n](int j) { return first_n + j; });
+                         : next_within_range<Count, W>(sp, neg + static_cast<size_t>(first_n) * w, w, i, m, k);
             if (i == m) break;
             const int n = counting ? listed[i] : first_n + i;
             const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
