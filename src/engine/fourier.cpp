@@ -219,8 +219,62 @@ __attribute__((target("popcnt,avx512f,avx512vpopcntdq"))) int next_within_vector
 }
 
 bool has_vector_popcount() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq"));
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
+                                                     __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("bmi2"));
     return has;
+}
+
+// The subset tests of a united set u (count cnt) against the n sets of
+// `sets` (one or two words each) with their counts, eight sets at a time:
+// true when a set of count at most cnt lies in u; else, when `holding` is
+// given, the positions of the sets of a larger count that hold u are
+// appended to it (in ascending order).
+__attribute__((target("popcnt,avx512f,avx512vpopcntdq,bmi2"))) bool lies_in_vectors(const uint64_t *u, int cnt,
+                                                                                    const uint64_t *sets,
+                                                                                    const int *counts, int n, int w,
+                                                                                    std::vector<int> *holding) {
+    const __m512i bound = _mm512_set1_epi64(cnt);
+    const uint64_t u1 = w == 2 ? u[1] : u[0];
+    const __m512i uv = _mm512_set_epi64(static_cast<long long>(u1), static_cast<long long>(u[0]),
+                                        static_cast<long long>(u1), static_cast<long long>(u[0]),
+                                        static_cast<long long>(u1), static_cast<long long>(u[0]),
+                                        static_cast<long long>(u1), static_cast<long long>(u[0]));
+    const __m512i ones = _mm512_set1_epi64(-1), outside = _mm512_xor_si512(uv, ones);
+    int e = 0;
+    for (; e + 8 <= n; e += 8) {
+        const unsigned small = _mm512_cmple_epi64_mask(
+            _mm512_maskz_cvtepi32_epi64(0xff, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(counts + e))), bound);
+        unsigned in_u, holds_u;
+        if (w == 1) {
+            const __m512i v = _mm512_loadu_si512(sets + e);
+            in_u = _mm512_testn_epi64_mask(v, outside);
+            const __m512i missing = _mm512_and_si512(_mm512_xor_si512(v, ones), uv);
+            holds_u = _mm512_testn_epi64_mask(missing, missing);
+        } else {
+            // Word masks of sets e .. e+7 (bits 2k and 2k+1: set e+k), then per set.
+            const __m512i v0 = _mm512_loadu_si512(sets + 2 * static_cast<size_t>(e)),
+                          v1 = _mm512_loadu_si512(sets + 2 * static_cast<size_t>(e) + 8);
+            const __m512i m0 = _mm512_and_si512(_mm512_xor_si512(v0, ones), uv),
+                          m1 = _mm512_and_si512(_mm512_xor_si512(v1, ones), uv);
+            const unsigned in_words = _mm512_testn_epi64_mask(v0, outside) | (_mm512_testn_epi64_mask(v1, outside) << 8),
+                           holds_words = _mm512_testn_epi64_mask(m0, m0) | (_mm512_testn_epi64_mask(m1, m1) << 8);
+            in_u = _pext_u32(in_words & (in_words >> 1), 0x5555u);
+            holds_u = _pext_u32(holds_words & (holds_words >> 1), 0x5555u);
+        }
+        if ((in_u & small) != 0) return true;
+        if (holding != nullptr)
+            for (unsigned b = holds_u & ~small & 0xffu; b != 0; b &= b - 1) holding->push_back(e + __builtin_ctz(b));
+    }
+    for (; e < n; e++) {
+        const uint64_t *v = sets + static_cast<size_t>(e) * w;
+        const bool in = (v[0] & ~u[0]) == 0 && (w == 1 || (v[1] & ~u[1]) == 0);
+        if (counts[e] <= cnt) {
+            if (in) return true;
+        } else if (holding != nullptr && (u[0] & ~v[0]) == 0 && (w == 1 || (u[1] & ~v[1]) == 0)) {
+            holding->push_back(e);
+        }
+    }
+    return false;
 }
 #endif
 
@@ -713,6 +767,18 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
             if (i == m) break;
             const int n = counting ? listed[i] : i;
             const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
+#ifdef TUVEX_POPCNT_DISPATCH
+            // Since no new row's set lies in another's, a pair that one rejects
+            // supersedes none: the tests may look at all rows before removing any.
+            if (!all_pairs && w <= 2 && has_vector_popcount()) {
+                auto &superseded = cs.scratch->superseded;
+                superseded.clear();
+                if (lies_in_vectors(u, cnt, zero, zero_count, nz, w, nullptr) ||
+                    lies_in_vectors(u, cnt, new_sets.bits.data(), new_sets.count.data(), fresh, w, &superseded))
+                    continue;
+                supersede_all(cs, fresh, [](int, int) {});
+            } else
+#endif
             if (!all_pairs) {
                 bool rejected = false;
                 for (int z = 0; z < nz && !rejected; z++)
@@ -781,15 +847,22 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
             if (i == m) break;
             const int n = counting ? listed[i] : first_n + i;
             const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
+            const size_t first = out.lies_in.size();
             bool rejected = false;
-            for (int z = 0; z < nz && !rejected; z++)
-                rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
-            if (rejected) continue;
-            size_t first = out.lies_in.size();
-            for (int e = 0; e < present && !rejected; e++) {
-                const uint64_t *se = fresh_bits + static_cast<size_t>(e) * w;
-                if (new_count[e] <= cnt) rejected = subset<W>(se, u, w);
-                else if (subset<W>(u, se, w)) out.lies_in.push_back(e);
+#ifdef TUVEX_POPCNT_DISPATCH
+            if (w <= 2 && has_vector_popcount()) {
+                rejected = lies_in_vectors(u, cnt, zero, zero_count, nz, w, nullptr) ||
+                           lies_in_vectors(u, cnt, fresh_bits, new_count, present, w, &out.lies_in);
+            } else
+#endif
+            {
+                for (int z = 0; z < nz && !rejected; z++)
+                    rejected = zero_count[z] <= cnt && subset<W>(zero + static_cast<size_t>(z) * w, u, w);
+                for (int e = 0; e < present && !rejected; e++) {
+                    const uint64_t *se = fresh_bits + static_cast<size_t>(e) * w;
+                    if (new_count[e] <= cnt) rejected = subset<W>(se, u, w);
+                    else if (subset<W>(u, se, w)) out.lies_in.push_back(e);
+                }
             }
             if (rejected) {
                 out.lies_in.resize(first);
@@ -805,25 +878,19 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
 
 // Removes the new rows at the positions in `superseded` as the loop's scan
 // would: the lowest position first, looking again at a position that the
-// last row moved into. new_ids and id_position follow the moves.
-void supersede_all(Engine_state &cs, int &fresh) {
+// last row moved into. moved(e, last) follows each removal (row last now at e).
+template <class Moved>
+void supersede_all(Engine_state &cs, int &fresh, Moved moved) {
     auto &superseded = cs.scratch->superseded;
-    auto &id_position = cs.scratch->id_position;
-    auto &new_ids = cs.scratch->new_ids;
     while (!superseded.empty()) {
         auto lowest = std::min_element(superseded.begin(), superseded.end());
         int e = *lowest;
         superseded.erase(lowest);
         int last = fresh - 1;
-        auto moved = std::find(superseded.begin(), superseded.end(), last);
-        if (last != e && moved != superseded.end()) *moved = e;
+        auto at_last = std::find(superseded.begin(), superseded.end(), last);
+        if (last != e && at_last != superseded.end()) *at_last = e;
         supersede(cs, e, fresh--);
-        id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = -1;
-        if (last != e) {
-            new_ids[static_cast<size_t>(e)] = new_ids[static_cast<size_t>(last)];
-            id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = e;
-        }
-        new_ids.pop_back();
+        moved(e, last);
     }
 }
 
@@ -910,7 +977,14 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
                     int e = id_position[static_cast<size_t>(start_ids[static_cast<size_t>(in.lies_in[j])])];
                     if (e >= 0) superseded.push_back(e);
                 }
-                supersede_all(cs, fresh);
+                supersede_all(cs, fresh, [&](int e, int last) {
+                    id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = -1;
+                    if (last != e) {
+                        new_ids[static_cast<size_t>(e)] = new_ids[static_cast<size_t>(last)];
+                        id_position[static_cast<size_t>(new_ids[static_cast<size_t>(e)])] = e;
+                    }
+                    new_ids.pop_back();
+                });
                 const int id = static_cast<int>(id_position.size());
                 id_position.push_back(fresh);
                 new_ids.push_back(id);
