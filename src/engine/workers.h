@@ -1,8 +1,9 @@
 // A team of threads for the parts of one elimination step that split into
-// independent pieces (the pair tests). The calling thread works as one of
-// the team; the helpers only read the call's engine state (each writes its
-// own part of the elimination's scratch) and never touch the log, the output
-// sink or the host (the interrupt check stays on the calling thread).
+// independent pieces (the pair tests, the rows' values, the packing of the
+// index sets, the rest of the 32-bit row arithmetic). The calling thread
+// works as one of the team; the helpers write only their own rows or their
+// own part of the elimination's scratch, and never touch the log, the
+// output sink or the host (the interrupt check stays on the calling thread).
 #pragma once
 
 #include <atomic>
