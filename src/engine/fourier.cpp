@@ -342,7 +342,8 @@ struct Row_sizes {
 // Scratch of Tight_index::candidates: the calling thread's in the
 // elimination's scratch, and one in each part of a block of the team.
 struct Candidate_scratch {
-    std::vector<int> count, touched, out;
+    std::vector<char> seen;
+    std::vector<int> elements, out;
 };
 
 // The survivors of the pair tests of one part of a block (see combine_on_team).
@@ -648,24 +649,34 @@ struct Tight_index {
         }
         used = true;
     }
-    // The negatives n in lo .. hi-1 that share `needed` tight elements with
-    // positive p, ascending, into c.out.
+    // The negatives n in lo .. hi-1 that may share `needed` tight elements
+    // with positive p, ascending, into c.out: every one that does, and some
+    // that do not (the pair test checks the bound itself). One that shares
+    // `needed` of p's t tight elements shares one of any t - needed + 1 of
+    // them, so the lists of the t - needed + 1 shortest are united.
     void candidates(int p, int lo, int hi, Candidate_scratch &c) const {
         c.out.clear();
-        if (c.count.size() < static_cast<size_t>(hi)) c.count.resize(static_cast<size_t>(hi), 0);
-        for (int i = pos_start[static_cast<size_t>(p)]; i < pos_start[static_cast<size_t>(p) + 1]; i++) {
-            const int e = pos_items[static_cast<size_t>(i)];
+        if (c.seen.size() < static_cast<size_t>(hi)) c.seen.resize(static_cast<size_t>(hi), 0);
+        const int first = pos_start[static_cast<size_t>(p)], t = pos_start[static_cast<size_t>(p) + 1] - first;
+        const int take = t - needed + 1;
+        if (take <= 0) return;
+        auto length = [&](int e) { return el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)]; };
+        c.elements.assign(pos_items.begin() + first, pos_items.begin() + first + t);
+        if (take < t)
+            std::nth_element(c.elements.begin(), c.elements.begin() + take, c.elements.end(),
+                             [&](int a, int b) { return length(a) < length(b); });
+        for (int j = 0; j < take; j++) {
+            const int e = c.elements[static_cast<size_t>(j)];
             const int *it = el_items.data() + el_start[static_cast<size_t>(e)];
             const int *end = el_items.data() + el_start[static_cast<size_t>(e) + 1];
             if (lo > 0) it = std::lower_bound(it, end, lo);
             for (; it != end && *it < hi; ++it)
-                if (c.count[static_cast<size_t>(*it)]++ == 0) c.touched.push_back(*it);
+                if (c.seen[static_cast<size_t>(*it)] == 0) {
+                    c.seen[static_cast<size_t>(*it)] = 1;
+                    c.out.push_back(*it);
+                }
         }
-        for (int n : c.touched) {
-            if (c.count[static_cast<size_t>(n)] >= needed) c.out.push_back(n);
-            c.count[static_cast<size_t>(n)] = 0;
-        }
-        c.touched.clear();
+        for (int n : c.out) c.seen[static_cast<size_t>(n)] = 0;
         std::sort(c.out.begin(), c.out.end());
     }
 };
