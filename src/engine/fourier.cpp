@@ -179,24 +179,40 @@ TUVEX_HOT int next_within(const uint64_t *a, const uint64_t *sets, int w, int i,
     return m;
 }
 
+// a is a subset of b; stops at the first word that shows otherwise.
+template <int W>
+TUVEX_HOT bool subset(const uint64_t *a, const uint64_t *b, int w) {
+    const int n = W > 0 ? W : w;
+    for (int j = 0; j < n; j++)
+        if ((a[j] & ~b[j]) != 0) return false;
+    return true;
+}
+
 #ifdef TUVEX_POPCNT_DISPATCH
-// next_within over consecutive sets of one or two words, eight sets at a
-// time, for processors with 512-bit vectors and their popcount.
-__attribute__((target("popcnt,avx512f,avx512vpopcntdq"))) int next_within_vectors(const uint64_t *a, const uint64_t *sets,
-                                                                                 int w, int i, int m, int limit) {
-    const __m512i bound = _mm512_set1_epi64(limit);
+// The processors with 512-bit vectors and their popcount, and the code for them.
+#define TUVEX_VECTORS __attribute__((target("popcnt,avx512f,avx512vpopcntdq,bmi2")))
+bool has_vector_popcount() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
+                                                     __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("bmi2"));
+    return has;
+}
+
+// The words of a set of one or two words, repeated over the lanes of a vector.
+TUVEX_VECTORS inline __m512i repeated(const uint64_t *a, int w) {
+    const long long a0 = static_cast<long long>(a[0]), a1 = static_cast<long long>(w == 2 ? a[1] : a[0]);
+    return _mm512_set_epi64(a1, a0, a1, a0, a1, a0, a1, a0);
+}
+
+// next_within over consecutive sets of one or two words, eight sets at a time.
+TUVEX_VECTORS int next_within_vectors(const uint64_t *a, const uint64_t *sets, int w, int i, int m, int limit) {
+    const __m512i bound = _mm512_set1_epi64(limit), x = repeated(a, w);
     if (w == 1) {
-        const __m512i x = _mm512_set1_epi64(static_cast<long long>(a[0]));
         for (; i + 8 <= m; i += 8) {
             const __m512i c = _mm512_popcnt_epi64(_mm512_or_si512(x, _mm512_loadu_si512(sets + i)));
             const unsigned within = _mm512_cmple_epi64_mask(c, bound);
             if (within != 0) return i + __builtin_ctz(within);
         }
     } else {
-        const __m512i x = _mm512_set_epi64(static_cast<long long>(a[1]), static_cast<long long>(a[0]),
-                                           static_cast<long long>(a[1]), static_cast<long long>(a[0]),
-                                           static_cast<long long>(a[1]), static_cast<long long>(a[0]),
-                                           static_cast<long long>(a[1]), static_cast<long long>(a[0]));
         const __m512i swap = _mm512_set_epi64(6, 7, 4, 5, 2, 3, 0, 1);  // the two words of each set
         for (; i + 8 <= m; i += 8) {
             const uint64_t *s = sets + 2 * static_cast<size_t>(i);
@@ -211,17 +227,7 @@ __attribute__((target("popcnt,avx512f,avx512vpopcntdq"))) int next_within_vector
             if (high != 0) return i + 4 + __builtin_ctz(high) / 2;
         }
     }
-    for (; i < m; i++) {
-        const uint64_t *b = sets + static_cast<size_t>(i) * w;
-        if (__builtin_popcountll(a[0] | b[0]) + (w == 2 ? __builtin_popcountll(a[1] | b[1]) : 0) <= limit) return i;
-    }
-    return m;
-}
-
-bool has_vector_popcount() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
-                                                     __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("bmi2"));
-    return has;
+    return next_within<InstructionCount, 0>(a, sets, w, i, m, limit, [](int j) { return j; });
 }
 
 // The subset tests of a united set u (count cnt) against the n sets of
@@ -229,16 +235,9 @@ bool has_vector_popcount() {
 // true when a set of count at most cnt lies in u; else, when `holding` is
 // given, the positions of the sets of a larger count that hold u are
 // appended to it (in ascending order).
-__attribute__((target("popcnt,avx512f,avx512vpopcntdq,bmi2"))) bool lies_in_vectors(const uint64_t *u, int cnt,
-                                                                                    const uint64_t *sets,
-                                                                                    const int *counts, int n, int w,
-                                                                                    std::vector<int> *holding) {
-    const __m512i bound = _mm512_set1_epi64(cnt);
-    const uint64_t u1 = w == 2 ? u[1] : u[0];
-    const __m512i uv = _mm512_set_epi64(static_cast<long long>(u1), static_cast<long long>(u[0]),
-                                        static_cast<long long>(u1), static_cast<long long>(u[0]),
-                                        static_cast<long long>(u1), static_cast<long long>(u[0]),
-                                        static_cast<long long>(u1), static_cast<long long>(u[0]));
+TUVEX_VECTORS bool lies_in_vectors(const uint64_t *u, int cnt, const uint64_t *sets, const int *counts, int n, int w,
+                                   std::vector<int> *holding) {
+    const __m512i bound = _mm512_set1_epi64(cnt), uv = repeated(u, w);
     const __m512i ones = _mm512_set1_epi64(-1), outside = _mm512_xor_si512(uv, ones);
     int e = 0;
     for (; e + 8 <= n; e += 8) {
@@ -267,10 +266,9 @@ __attribute__((target("popcnt,avx512f,avx512vpopcntdq,bmi2"))) bool lies_in_vect
     }
     for (; e < n; e++) {
         const uint64_t *v = sets + static_cast<size_t>(e) * w;
-        const bool in = (v[0] & ~u[0]) == 0 && (w == 1 || (v[1] & ~u[1]) == 0);
         if (counts[e] <= cnt) {
-            if (in) return true;
-        } else if (holding != nullptr && (u[0] & ~v[0]) == 0 && (w == 1 || (u[1] & ~v[1]) == 0)) {
+            if (subset<0>(v, u, w)) return true;
+        } else if (holding != nullptr && subset<0>(u, v, w)) {
             holding->push_back(e);
         }
     }
@@ -285,15 +283,6 @@ TUVEX_HOT int next_within_range(const uint64_t *a, const uint64_t *sets, int w, 
     if (w <= 2 && m - i >= 8 && has_vector_popcount()) return next_within_vectors(a, sets, w, i, m, limit);
 #endif
     return next_within<Count, W>(a, sets, w, i, m, limit, [](int j) { return j; });
-}
-
-// a is a subset of b; stops at the first word that shows otherwise.
-template <int W>
-TUVEX_HOT bool subset(const uint64_t *a, const uint64_t *b, int w) {
-    const int n = W > 0 ? W : w;
-    for (int j = 0; j < n; j++)
-        if ((a[j] & ~b[j]) != 0) return false;
-    return true;
 }
 
 // Calls f(i) for every input row i < R of the index set s. A row's
@@ -437,6 +426,17 @@ struct SignTable {
 // part i of them.
 inline int team_parts(const Workers &team) { return 4 * team.size(); }
 inline int part_start(int n, int i, int parts) { return static_cast<int>(static_cast<long long>(n) * i / parts); }
+
+// The parts of a step's rows with or without a team (one part).
+inline int part_count(const Workers *team) { return team != nullptr ? team_parts(*team) : 1; }
+
+// Runs part(i) for the part_count(team) parts i: on the team when one is
+// given, else on this thread.
+template <class F>
+void run_parts(Workers *team, F part) {
+    if (team != nullptr) team->run(team_parts(*team), part);
+    else part(0);
+}
 
 // Runs part(lo, hi) on the team over the rows lo .. hi-1 of a split of rows
 // 0 .. n-1; true when every part gave true. The 32-bit row operations of a
@@ -1450,9 +1450,9 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
 // values are stored in the same sequence for any number of threads.
 void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &parts = cs.scratch->column_parts;
-    const int n = team != nullptr ? team_parts(*team) : 1;
+    const int n = part_count(team);
     if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
-    auto form = [&](int i) {
+    run_parts(team, [&](int i) {
         Column_part &part = parts[static_cast<size_t>(i)];
         part.dots.clear();
         for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
@@ -1460,9 +1460,7 @@ void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) 
             nonzero_terms(col, support(el->mark, R), part.terms);
             part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
         }
-    };
-    if (team != nullptr) team->run(n, form);
-    else form(0);
+    });
     for (int i = 0; i < n; i++) {
         const int lo = part_start(cs.ineq, i, n);
         for (int r = lo; r < part_start(cs.ineq, i + 1, n); r++) {
@@ -1648,18 +1646,16 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
 // The sizes are read on the team when one is given.
 void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *team) {
     auto &parts = cs.scratch->row_sizes;
-    const int n = team != nullptr ? team_parts(*team) : 1;
-    parts.assign(static_cast<size_t>(n), Row_sizes());
-    auto part = [&](int i) {
+    const int n = part_count(team);
+    parts.resize(static_cast<size_t>(n));
+    run_parts(team, [&](int i) {
         Row_sizes sizes;  // on the stack: the parts' counts share cache lines
         for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
             const RAT *y = cs.tuvex_list[r]->row + 1;
             for_support(cs.tuvex_list[r]->mark, R, [&](int j) { size_info(&y[j], &sizes.nonzeros, &sizes.maxbits); });
         }
         parts[static_cast<size_t>(i)] = sizes;
-    };
-    if (team != nullptr) team->run(n, part);
-    else part(0);
+    });
     long long nonzeros = 0;
     int maxbits = 0;
     for (const Row_sizes &p : parts) {
@@ -1758,16 +1754,15 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     a.nbw = start_working_rows(cs, a);
 
     // The team, made at the first step that uses it. Steps with few pairs or
-    // rows stay on this thread, where a team would not pay; the row
-    // operations go to the team in 32 bits only (long values are not
-    // thread-safe).
+    // rows stay on this thread, where a team would not pay. The row
+    // operations that write long values (and may switch the precision) go to
+    // the team in 32 bits only: the pools of long values are not thread-safe.
     std::unique_ptr<Workers> team;
     auto team_for = [&](bool pays) -> Workers * {
         if (elimination_threads <= 1 || !pays) return nullptr;
         if (!team) team.reset(new Workers(elimination_threads));
         return team.get();
     };
-    // The row operations that may switch the precision run on a team in 32 bits only.
     auto values_team = [&](int rows) { return team_for(rows >= team_min_rows); };
     auto row_team = [&](int rows) { return long_numbers_active() ? nullptr : values_team(rows); };
     int k = 1, most = 0, stored = 0, last_fresh = R;
