@@ -23,22 +23,19 @@ using i128 = __int128;
 
 // --- the slot forms -------------------------------------------------------
 
-constexpr int32_t MEDIUM_FLAG = 1 << 30;              // |num| at or above, den != 0: a medium integer
 constexpr uint64_t INLINE_LIMIT = uint64_t(1) << 62;  // inline magnitudes are below
-constexpr int32_t MAX_HEADER_BITS = MEDIUM_FLAG - 1;  // bit sizes of the header are capped here
-constexpr uint32_t FRACTION_HANDLE = 1u << 31;        // handles of fractions carry this bit
+constexpr int32_t MAX_HEADER_BITS = LONG_MEDIUM_FLAG - 1;  // bit sizes of the header are capped here
 
 inline uint32_t magnitude32(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v); }
 
-inline bool is_inline(const RAT &x) { return x.num != 0 && (x.den == 0 || magnitude32(x.num) >= MEDIUM_FLAG); }
-inline bool is_pooled(const RAT &x) { return x.num != 0 && x.den != 0 && magnitude32(x.num) < MEDIUM_FLAG; }
-inline bool is_fraction(const RAT &x) { return is_pooled(x) && (static_cast<uint32_t>(x.den) & FRACTION_HANDLE) != 0; }
+inline bool is_inline(const RAT &x) { return x.num != 0 && (x.den == 0 || magnitude32(x.num) >= LONG_MEDIUM_FLAG); }
+inline bool is_pooled(const RAT &x) { return x.num != 0 && x.den != 0 && magnitude32(x.num) < LONG_MEDIUM_FLAG; }
 // Zero, inline or a pooled integer.
-inline bool is_integer(const RAT &x) { return !is_fraction(x); }
+inline bool is_integer(const RAT &x) { return !long_is_fraction(x); }
 
 inline uint64_t inline_magnitude(const RAT &x) {
     if (x.den == 0) return magnitude32(x.num);
-    return (static_cast<uint64_t>(magnitude32(x.num) - MEDIUM_FLAG) << 32) | static_cast<uint32_t>(x.den);
+    return (static_cast<uint64_t>(magnitude32(x.num) - LONG_MEDIUM_FLAG) << 32) | static_cast<uint32_t>(x.den);
 }
 inline int64_t inline_value(const RAT &x) {
     int64_t m = static_cast<int64_t>(inline_magnitude(x));
@@ -56,7 +53,7 @@ inline void put_inline(RAT *x, uint64_t m, bool negative) {
         *x = {negative ? -v : v, 0};
         return;
     }
-    int32_t head = MEDIUM_FLAG + static_cast<int32_t>(m >> 32);
+    int32_t head = LONG_MEDIUM_FLAG + static_cast<int32_t>(m >> 32);
     x->num = negative ? -head : head;
     x->den = static_cast<int32_t>(static_cast<uint32_t>(m));
 }
@@ -123,7 +120,7 @@ struct Pool {
         }
         uint32_t h = next;
         if (h / PAGE_VALUES >= pages.size()) {
-            if (h >= (FRACTION_HANDLE - 1) - PAGE_VALUES) throw std::bad_alloc();
+            if (h >= (LONG_FRACTION_HANDLE - 1) - PAGE_VALUES) throw std::bad_alloc();
             // Counted like GMP's own blocks; values are initialised on first use.
             if (!may_take(PAGE_BYTES)) throw std::bad_alloc();
             auto *page = static_cast<Value *>(std::malloc(PAGE_BYTES));
@@ -154,8 +151,35 @@ struct Pool {
 struct Product_sum {
     std::vector<mp_limb_t> sums[2], product;
     mp_size_t sizes[2] = {0, 0};
+    // Terms below 2^256 (the products of operands of at most two limbs) are
+    // first summed per sign in five limbs, without a call into GMP; finish()
+    // adds them to the sums.
+    mp_limb_t wide[2][5];
+    bool wide_used = false;
 
-    void clear() { sizes[0] = sizes[1] = 0; }
+    void clear() { sizes[0] = sizes[1] = 0, wide_used = false; }
+    // Adds the 4 limbs at p to the wide sum of its sign.
+    void add_wide(const mp_limb_t *p, bool negative) {
+        if (!wide_used) std::memset(wide, 0, sizeof wide), wide_used = true;
+        mp_limb_t *w = wide[negative ? 1 : 0];
+        u128 carry = 0;
+        for (int i = 0; i < 4; i++) {
+            carry += static_cast<u128>(w[i]) + p[i];
+            w[i] = static_cast<mp_limb_t>(carry);
+            carry >>= 64;
+        }
+        w[4] += static_cast<mp_limb_t>(carry);
+    }
+    // The wide sums added to the sums; sign, width and result read these.
+    void finish() {
+        if (!wide_used) return;
+        wide_used = false;
+        for (int s = 0; s < 2; s++) {
+            mp_size_t n = 5;
+            while (n > 0 && wide[s][n - 1] == 0) n--;
+            if (n > 0) add(wide[s], n, s == 1);
+        }
+    }
     // Adds the n limbs (n >= 1, the top one non-zero) at p.
     void add(const mp_limb_t *p, mp_size_t n, bool negative) {
         std::vector<mp_limb_t> &sum = sums[negative ? 1 : 0];
@@ -169,6 +193,16 @@ struct Product_sum {
     }
     // Adds x * y for magnitudes of xn and yn limbs (both at least 1).
     void add_product(const mp_limb_t *x, mp_size_t xn, const mp_limb_t *y, mp_size_t yn, bool negative) {
+        if (xn <= 2 && yn <= 2) {
+            const mp_limb_t x0 = x[0], x1 = xn == 2 ? x[1] : 0, y0 = y[0], y1 = yn == 2 ? y[1] : 0;
+            const u128 a = static_cast<u128>(x0) * y0, b = static_cast<u128>(x0) * y1;
+            const u128 c = static_cast<u128>(x1) * y0, d = static_cast<u128>(x1) * y1;
+            const u128 mid = (a >> 64) + static_cast<mp_limb_t>(b) + static_cast<mp_limb_t>(c);
+            const u128 high = (mid >> 64) + (b >> 64) + (c >> 64) + static_cast<mp_limb_t>(d);
+            const mp_limb_t p[4] = {static_cast<mp_limb_t>(a), static_cast<mp_limb_t>(mid),
+                                    static_cast<mp_limb_t>(high), static_cast<mp_limb_t>((high >> 64) + (d >> 64))};
+            return add_wide(p, negative);
+        }
         if (xn < yn) std::swap(x, y), std::swap(xn, yn);
         if (product.size() < static_cast<size_t>(xn + yn)) product.resize(static_cast<size_t>(xn + yn));
         mpn_mul(product.data(), x, xn, y, yn);
@@ -177,8 +211,8 @@ struct Product_sum {
     void add(i128 v) {
         if (v == 0) return;
         const u128 m = magnitude128(v);
-        const mp_limb_t d[2] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64)};
-        add(d, d[1] != 0 ? 2 : 1, v < 0);
+        const mp_limb_t d[4] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64), 0, 0};
+        add_wide(d, v < 0);
     }
     // Sign of the positive terms minus the negative ones.
     int sign() const {
@@ -245,14 +279,14 @@ Value_pools &scratch() {
 
 inline mpz_ptr integer_entry(const RAT &x) { return pools().integers.at(static_cast<uint32_t>(x.den)); }
 inline mpq_ptr fraction_entry(const RAT &x) {
-    return pools().fractions.at(static_cast<uint32_t>(x.den) & ~FRACTION_HANDLE);
+    return pools().fractions.at(static_cast<uint32_t>(x.den) & ~LONG_FRACTION_HANDLE);
 }
 
 // Gives a pooled value back (nothing for zero and inline values).
 inline void drop_value(const RAT &x) {
     if (!is_pooled(x)) return;
     uint32_t h = static_cast<uint32_t>(x.den);
-    if ((h & FRACTION_HANDLE) != 0) pools().fractions.free_handles.push_back(h & ~FRACTION_HANDLE);
+    if ((h & LONG_FRACTION_HANDLE) != 0) pools().fractions.free_handles.push_back(h & ~LONG_FRACTION_HANDLE);
     else pools().integers.free_handles.push_back(h);
 }
 
@@ -265,7 +299,7 @@ inline void make_zero(RAT *x) {
 // The slot's own integer entry, taken from the pool when the slot holds no
 // pooled integer; its header is left to the caller.
 mpz_ptr own_integer(RAT *out) {
-    if (is_pooled(*out) && !is_fraction(*out)) return integer_entry(*out);
+    if (is_pooled(*out) && !long_is_fraction(*out)) return integer_entry(*out);
     drop_value(*out);
     out->den = static_cast<int32_t>(pools().integers.acquire([](mpz_ptr z) { mpz_init(z); }));
     out->num = 1;
@@ -273,10 +307,10 @@ mpz_ptr own_integer(RAT *out) {
 }
 
 mpq_ptr own_fraction(RAT *out) {
-    if (is_fraction(*out)) return fraction_entry(*out);
+    if (long_is_fraction(*out)) return fraction_entry(*out);
     drop_value(*out);
     uint32_t h = pools().fractions.acquire([](mpq_ptr q) { mpq_init(q); });
-    out->den = static_cast<int32_t>(h | FRACTION_HANDLE);
+    out->den = static_cast<int32_t>(h | LONG_FRACTION_HANDLE);
     out->num = 1;
     return fraction_entry(*out);
 }
@@ -599,6 +633,7 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
     }
     if (!big) return Dot::small;
     sum.add(*acc);
+    sum.finish();
     return Dot::big;
 }
 
@@ -657,7 +692,7 @@ bool Long_dots::store(size_t i, RAT *out) const {
 
 Long_view::Long_view(const RAT &x) {
     den_ = one_value;
-    if (is_fraction(x)) {
+    if (long_is_fraction(x)) {
         mpq_srcptr q = fraction_entry(x);
         num_ = mpq_numref(q);
         den_ = mpq_denref(q);
@@ -767,7 +802,7 @@ void L_RAT_assign(RAT *dst, const RAT *src) {
         *dst = src->num == 0 ? RAT{0, 1} : *src;
         return;
     }
-    if (is_fraction(*src)) mpq_set(own_fraction(dst), fraction_entry(*src));
+    if (long_is_fraction(*src)) mpq_set(own_fraction(dst), fraction_entry(*src));
     else mpz_set(own_integer(dst), integer_entry(*src));
     dst->num = src->num;
 }
@@ -948,7 +983,7 @@ bool L_RAT_row_times_lcm(RAT *row, int n) {
     mpz_ptr lcm = p.lcm;
     mpz_set_ui(lcm, 1);
     for (int i = 0; i < n; i++)
-        if (is_fraction(row[i])) mpz_lcm(lcm, lcm, mpq_denref(fraction_entry(row[i])));
+        if (long_is_fraction(row[i])) mpz_lcm(lcm, lcm, mpq_denref(fraction_entry(row[i])));
     for (int i = 0; i < n; i++) {
         if (row[i].num == 0) continue;
         Long_view x(row[i]);
@@ -965,6 +1000,42 @@ void L_RAT_row_integral(RAT *row, int n) {
     for (int i = 0; i < n && !g.is_one(); i++) g.add(row[i]);
     if (g.is_big || g.small > 1)
         for (int i = 0; i < n; i++) divide_integer(g, row[i], &row[i]);
+}
+
+bool L_RAT_scale_system_rows(RAT *columns, int R, int L) {
+    auto slot = [&](int c, int j) -> RAT & { return columns[static_cast<ptrdiff_t>(c) * R + j]; };
+    std::vector<__mpz_struct> factor(static_cast<size_t>(R));
+    for (__mpz_struct &f : factor) mpz_init_set_ui(&f, 1);
+    // Bits the integral entries gain over their numerators: the factor's
+    // size, less the entry's denominator, per entry; the denominators count
+    // alike for both ways, so only the factors are summed.
+    Value_pools &p = scratch();
+    long long column_bits = 0, row_bits = 0;
+    for (int c = 0; c < L; c++) {
+        mpz_set_ui(p.lcm, 1);
+        for (int j = 0; j < R; j++) {
+            if (!long_is_fraction(slot(c, j))) continue;
+            mpz_srcptr d = mpq_denref(fraction_entry(slot(c, j)));
+            mpz_lcm(p.lcm, p.lcm, d);
+            mpz_lcm(&factor[static_cast<size_t>(j)], &factor[static_cast<size_t>(j)], d);
+        }
+        if (!is_one(p.lcm)) column_bits += static_cast<long long>(mpz_sizeinbase(p.lcm, 2)) * R;
+    }
+    for (const __mpz_struct &f : factor)
+        if (!is_one(&f)) row_bits += static_cast<long long>(mpz_sizeinbase(&f, 2)) * L;
+    const bool scale = row_bits < column_bits;
+    if (scale)
+        for (int c = 0; c < L; c++)
+            for (int j = 0; j < R; j++) {
+                RAT &x = slot(c, j);
+                if (x.num == 0 || is_one(&factor[static_cast<size_t>(j)])) continue;
+                Long_view v(x);
+                mpz_divexact(p.term, &factor[static_cast<size_t>(j)], v.den());
+                mpz_mul(p.sum, v.num(), p.term);
+                take_integer(&x, p.sum);
+            }
+    for (__mpz_struct &f : factor) mpz_clear(&f);
+    return scale;
 }
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out) {
@@ -1020,7 +1091,7 @@ void rat_set(RAT *x, int32_t num, int32_t den) {
 
 void rat_negate(RAT *x) {
     if (mp_state == 1 && is_pooled(*x)) {
-        if (is_fraction(*x)) mpq_neg(fraction_entry(*x), fraction_entry(*x));
+        if (long_is_fraction(*x)) mpq_neg(fraction_entry(*x), fraction_entry(*x));
         else mpz_neg(integer_entry(*x), integer_entry(*x));
     }
     x->num = -x->num;
@@ -1040,7 +1111,7 @@ std::string rat_decimal(const RAT &x, bool numerator) {
 bool long_fits_int(const RAT &x) {
     if (x.num == 0) return true;
     if (is_inline(x)) return inline_magnitude(x) <= static_cast<uint64_t>(MAXINT);
-    if (!is_fraction(x)) return false;  // a pooled integer is at least 2^62
+    if (!long_is_fraction(x)) return false;  // a pooled integer is at least 2^62
     mpq_srcptr q = fraction_entry(x);
     return part_fits(mpq_numref(q)) && part_fits(mpq_denref(q));
 }
@@ -1074,7 +1145,7 @@ double rat_to_double(const RAT &x) {
     if (x.num == 0) return 0.0;
     if (mp_state != 1) return static_cast<double>(x.num) / x.den;
     if (is_inline(x)) return static_cast<double>(inline_value(x));
-    if (is_fraction(x)) return mpq_get_d(fraction_entry(x));
+    if (long_is_fraction(x)) return mpq_get_d(fraction_entry(x));
     return mpz_get_d(integer_entry(x));
 }
 

@@ -34,6 +34,19 @@ namespace tuvex {
 // Handle of a long slot's value (meaningful for values that are not inline).
 inline uint32_t lrat_handle(const RAT &x) { return static_cast<uint32_t>(x.den); }
 
+// The flags of the slot forms: |num| at or above LONG_MEDIUM_FLAG (den != 0)
+// marks an inline integer, LONG_FRACTION_HANDLE in a handle a fraction's.
+constexpr int32_t LONG_MEDIUM_FLAG = 1 << 30;
+constexpr uint32_t LONG_FRACTION_HANDLE = 1u << 31;
+
+// Whether a long slot holds a fraction. It reads the slot alone, so the
+// threads of a team may ask it.
+inline bool long_is_fraction(const RAT &x) {
+    const uint32_t m = x.num < 0 ? 0u - static_cast<uint32_t>(x.num) : static_cast<uint32_t>(x.num);
+    return x.num != 0 && x.den != 0 && m < static_cast<uint32_t>(LONG_MEDIUM_FLAG) &&
+           (static_cast<uint32_t>(x.den) & LONG_FRACTION_HANDLE) != 0;
+}
+
 // A long slot's value as GMP numerator and denominator (1 for integers),
 // read-only; valid while the slot is unchanged. It does not allocate.
 class Long_view {
@@ -106,6 +119,14 @@ bool L_RAT_row_times_lcm(RAT *row, int n);
 // when some entry has a denominator other than 1; integral rows are left
 // as they are.
 void L_RAT_row_integral(RAT *row, int n);
+
+// Scales the R rows of a system of L columns (column c in slots c * R ..
+// c * R + R - 1) each by the least common multiple of its denominators,
+// which makes every entry integral, when that adds fewer bits to the
+// entries than making each column integral by a factor of its own would;
+// true when it did. After Gaussian elimination the entries of a row share
+// their denominator, which then is all a row's entries gain.
+bool L_RAT_scale_system_rows(RAT *columns, int R, int L);
 
 // Stores the GMP value v (canonical) into the long slot out, releasing
 // out's value when v is zero.

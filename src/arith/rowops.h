@@ -60,6 +60,13 @@ inline void make_long_row_integral(RAT *row, int n) {
     if (long_numbers_active()) L_RAT_row_integral(row, n);
 }
 
+// Scales the rows of a long system, held by columns, by positive factors
+// that make it integral where that pays (L_RAT_scale_system_rows); 32-bit
+// systems are left as they are.
+inline void scale_long_system_rows(RAT *columns, int R, int L) {
+    if (long_numbers_active()) L_RAT_scale_system_rows(columns, R, L);
+}
+
 // Sign of a - b for two integral values: their numerators in 32 bits, their
 // values in long arithmetic.
 inline int compare_integers(const RAT &a, const RAT &b) {
@@ -96,17 +103,29 @@ inline void dot_over(const RAT *col, const RAT *y, Visit visit, RAT *out, std::v
     });
 }
 
+// Whether scale_working_row below changes a row: in 32 bits unless its value
+// is +1 or -1, in long arithmetic when slot 0 or a visited multiplier (the
+// others are 0) is a fraction. It reads the slots alone, so the threads of a
+// team may ask it in either precision.
+template <class Visit>
+inline bool row_needs_scaling(const RAT *row, Visit visit) {
+    if (!long_numbers_active()) return !(row[0].den == 1 && (row[0].num == 1 || row[0].num == -1));
+    bool fraction = long_is_fraction(row[0]);
+    visit([&](int i) { fraction = fraction || long_is_fraction(row[1 + i]); });
+    return fraction;
+}
+
 // Scales a working row of R multipliers so that its value becomes +1 or -1:
 // RAT_row_prim by slot 0, over the visited multipliers only. In long
 // arithmetic the row is made integral and primitive instead (a positive
 // multiple of the same row), for the fraction-free combination below.
 template <class Visit>
 inline void scale_working_row(RAT *row, int R, Visit visit) {
+    if (!row_needs_scaling(row, visit)) return;
     if (long_numbers_active()) {
         L_RAT_row_integral(row, R + 1);
         return;
     }
-    if (row[0].den == 1 && (row[0].num == 1 || row[0].num == -1)) return;
     var[0].num = row[0].den;
     var[0].den = row[0].num < 0 ? -row[0].num : row[0].num;
     RAT_mul(row[0].num, row[0].den, var[0].num, var[0].den, &row[0]);
@@ -130,6 +149,15 @@ inline bool combine_working_rows(RAT *positive, RAT *negative, RAT *out, int R) 
     L_RAT_row_integral(negative, R + 1);
     L_RAT_row_combine(positive[0], positive + 1, negative[0], negative + 1, out, R);
     return true;
+}
+
+// Clears var[0], the scratch that the 32-bit row operations above leave a
+// value in, at the start of a phase of rows that a team may form. A switch
+// of the precision converts the scratch with the live set, and so counts
+// its memory: the value must be the one that this phase wrote itself, the
+// same whether a team tried the phase first or not.
+inline void clear_row_scratch() {
+    if (!long_numbers_active()) var[0] = RAT_const[0];
 }
 
 // The 32-bit forms of the row operations above for the threads of a team,
@@ -184,14 +212,24 @@ inline void unscale_within(RAT *row, const RAT &value, Visit visit) {
     row[0] = value;
 }
 
-// combine_working_rows in 32 bits.
+// combine_working_rows in 32 bits, with out then made primitive as
+// RAT_row_prim makes it (numerators divided by their gcd, denominators by
+// theirs), without the table's scratch.
 inline bool combine_within(const RAT *positive, const RAT *negative, RAT *out, int R) {
     const RAT *a = positive + 1, *b = negative + 1;
+    uint32_t gn = 0, gd = 0;
     for (int i = 0; i < R; i++) {
         if (a[i].num == 0) out[i] = b[i];
         else if (b[i].num == 0) out[i] = a[i];
         else if (!I_RAT_add_within(a[i].num, a[i].den, b[i].num, b[i].den, &out[i])) return false;
+        if (out[i].num == 0) continue;
+        const uint32_t m = out[i].num < 0 ? 0u - static_cast<uint32_t>(out[i].num) : static_cast<uint32_t>(out[i].num);
+        if (gn != 1) gn = gcd<uint32_t>(gn, m);
+        if (gd != 1) gd = gcd<uint32_t>(gd, static_cast<uint32_t>(out[i].den));
     }
+    if (gn > 1 || gd > 1)
+        for (int i = 0; i < R; i++)
+            if (out[i].num != 0) out[i] = {out[i].num / static_cast<int32_t>(gn), out[i].den / static_cast<int32_t>(gd)};
     return true;
 }
 

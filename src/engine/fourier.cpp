@@ -454,15 +454,31 @@ bool parts_on_team(Workers &team, int n, F part) {
     return !failed.load();
 }
 
+// Runs f(r) for the list rows lo .. hi-1, which f reads and writes apart:
+// in parts on the team when one is given, else on this thread. The list
+// elements and their marks lie apart in memory, so this thread fetches
+// them some rows ahead.
+template <class F>
+void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f) {
+    if (team != nullptr) {
+        parts_on_team(*team, hi - lo, [&](int a, int b) {
+            for (int r = lo + a; r < lo + b; r++) f(r);
+            return true;
+        });
+        return;
+    }
+    constexpr int ahead = 8;
+    for (int r = lo; r < hi; r++) {
+        if (r + 2 * ahead < hi) __builtin_prefetch(cs.tuvex_list[r + 2 * ahead]);
+        if (r + ahead < hi) __builtin_prefetch(cs.tuvex_list[r + ahead]->mark);
+        f(r);
+    }
+}
+
 // Packs the index sets of list rows lo .. hi-1, on the team when one is given.
 void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team) {
     sets.resize(words, hi - lo);
-    auto part = [&](int a, int b) {
-        for (int i = a; i < b; i++) sets.set_marks(i, cs.tuvex_list[lo + i]->mark, nbw);
-        return true;
-    };
-    if (team != nullptr) parts_on_team(*team, hi - lo, part);
-    else part(0, hi - lo);
+    for_rows(cs, lo, hi, team, [&](int r) { sets.set_marks(r - lo, cs.tuvex_list[r]->mark, nbw); });
 }
 
 // The elements that every working row's set holds add one to every union
@@ -703,6 +719,7 @@ struct Elimination_scratch {
     // What a team's row operations overwrite, put back when they fail: the
     // rows' first slots, and the slots of the new rows.
     std::vector<RAT> old_values, old_slots;
+    std::vector<signed char> signs;         // per row, of partition_by_sign and scale_rows
     std::vector<Column_part> column_parts;  // of long_column_values
     std::vector<Row_sizes> row_sizes;       // of log_statistics
     std::vector<RAT> result_columns;  // of result_rows
@@ -1474,6 +1491,7 @@ void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) 
 // Slot 0 of every row = its value in column col.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     if (long_numbers_active()) return long_column_values(cs, col, R, team);
+    clear_row_scratch();
     auto &terms = cs.scratch->terms;
     if (team != nullptr) {
         auto row = [&](int r) { return cs.tuvex_list[r]->row; };
@@ -1487,38 +1505,54 @@ void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     }
 }
 
-// Stable partition of the list: positives, zeros, negatives.
-Signs partition_by_sign(Engine_state &cs) {
+// Stable partition of the list: positives, zeros, negatives. The rows'
+// signs are read on the team when one is given.
+Signs partition_by_sign(Engine_state &cs, Workers *team) {
     auto &order_buf = cs.scratch->order_buf;
+    auto &signs = cs.scratch->signs;
     if (order_buf.size() < static_cast<size_t>(cs.ineq) + 1) order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
+    signs.resize(static_cast<size_t>(cs.ineq));
+    for_rows(cs, 0, cs.ineq, team,
+             [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(cs.tuvex_list[r]->row[0])); });
     int np = 0, nz = 0;
-    for (int r = 0; r < cs.ineq; r++) {
-        int s = sign(cs.tuvex_list[r]->row[0]);
-        np += s > 0, nz += s == 0;
-    }
+    for (signed char s : signs) np += s > 0, nz += s == 0;
     for (int r = 0, ip = 0, iz = np, im = np + nz; r < cs.ineq; r++) {
-        list_el *el = cs.tuvex_list[r];
-        int s = sign(el->row[0]);
-        order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = el;
+        const signed char s = signs[static_cast<size_t>(r)];
+        order_buf[static_cast<size_t>(s > 0 ? ip++ : (s == 0 ? iz++ : im++))] = cs.tuvex_list[r];
     }
     std::copy_n(order_buf.data(), cs.ineq, cs.tuvex_list);  // the list may be null when ineq is 0
     return {np, nz, cs.ineq - np - nz};
 }
 
 // Every positive and negative row scaled to value +1 or -1.
+// In 32 bits the team scales the rows; in long arithmetic it finds the rows
+// that need it, which this thread then scales, since the team must not
+// write long values.
 void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
     auto scaled = [&](int r) { return r < g.np || r >= g.np + g.nz; };
     auto visit = [&](int r) { return support(cs.tuvex_list[r]->mark, R); };
-    if (team != nullptr) {
-        auto row = [&](int r) { return cs.tuvex_list[r]->row; };
+    auto row = [&](int r) { return cs.tuvex_list[r]->row; };
+    clear_row_scratch();
+    if (team != nullptr && !long_numbers_active()) {
         if (rows_on_team(cs, *team, [&](int r) { return !scaled(r) || scale_within(row(r), visit(r)); })) return;
         parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
             for (int r = lo; r < hi; r++) unscale_within(row(r), cs.scratch->old_values[static_cast<size_t>(r)], visit(r));
             return true;
         });
+    } else if (team != nullptr) {
+        auto &needs = cs.scratch->signs;
+        needs.resize(static_cast<size_t>(cs.ineq));
+        for_rows(cs, 0, cs.ineq, team,
+                 [&](int r) { needs[static_cast<size_t>(r)] = scaled(r) && row_needs_scaling(row(r), visit(r)); });
+        for (int r = 0; r < cs.ineq; r++)
+            if (needs[static_cast<size_t>(r)] != 0) scale_working_row(row(r), R, visit(r));
+        return;
     }
-    for (int r = 0; r < cs.ineq; r++)
-        if (scaled(r)) scale_working_row(cs.tuvex_list[r]->row, R, visit(r));
+    // In order on this thread, where a 32-bit value may leave 32 bits and
+    // switch the precision at its row.
+    for_rows(cs, 0, cs.ineq, nullptr, [&](int r) {
+        if (scaled(r)) scale_working_row(row(r), R, visit(r));
+    });
 }
 
 // The index sets of the three groups, packed and reduced for the pair
@@ -1544,12 +1578,16 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
 }
 
 // The new rows: sums of their parents' multipliers, written from wp on. A
-// team forms them when they fit the row area as it is. Returns the number
-// of leading new rows that are not primitive yet (those formed in 32 bits).
+// team forms them, and makes them primitive, after the row area has grown
+// as forming them one by one would grow it. Returns the number of leading
+// new rows that are not primitive yet (those formed in 32 bits on this
+// thread).
 int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers *team) {
     const int R = a.R;
     const ptrdiff_t span = static_cast<ptrdiff_t>(fresh) * a.stride;
-    if (team != nullptr && cs.ar3 + cs.nel_ar3 - wp >= span + 1) {
+    clear_row_scratch();
+    if (team != nullptr) {
+        while (cs.ar3 + cs.nel_ar3 - wp < span + 1) reallocate(cs, cs.ineq + fresh, &wp);
         auto &slots = cs.scratch->old_slots;
         slots.resize(static_cast<size_t>(span));
         auto at = [&](int e) { return static_cast<ptrdiff_t>(e) * a.stride; };
@@ -1566,7 +1604,7 @@ int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers 
                 el->row = wp + at(e);
                 el->aux = nullptr;
             }
-            return fresh;
+            return 0;
         }
         std::copy(slots.begin(), slots.end(), wp);
     }
@@ -1600,17 +1638,19 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
     auto &order_buf = cs.scratch->order_buf;
     const int R = a.R, np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
-    const int sign_element = cs.points - cs.itr;
-    const bool mark_positives = nonneg && np > 0 && g.nm > 0;
     RAT *dst = cs.ar3 + a.K;
     size_t placed = 0;
-    auto keep = [&](list_el *el, bool positive) {
+    auto keep = [&](list_el *el) {
         move_row(el->row, dst, R);
         el->row = dst;
         el->aux = nullptr;
         dst += a.stride;
-        if (positive && mark_positives) domark(el->mark + 1, sign_element);
         order_buf[placed++] = el;
+    };
+    // The list elements lie apart in memory: each is fetched some rows ahead.
+    constexpr int ahead = 8;
+    auto fetch = [&](int r, int end) {
+        if (r + ahead < end) __builtin_prefetch(cs.tuvex_list[r + ahead]);
     };
     if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
         order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
@@ -1618,11 +1658,11 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
         int p = 0, z = np;
         while (p < np || z < np + nz) {
             bool take_p = z == np + nz || (p < np && cs.tuvex_list[p]->row < cs.tuvex_list[z]->row);
-            if (take_p) keep(cs.tuvex_list[p++], true);
-            else keep(cs.tuvex_list[z++], false);
+            if (take_p) fetch(p, np), keep(cs.tuvex_list[p++]);
+            else fetch(z, np + nz), keep(cs.tuvex_list[z++]);
         }
     } else {
-        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z], false);
+        for (int z = np; z < np + nz; z++) fetch(z, np + nz), keep(cs.tuvex_list[z]);
     }
     const int survivors = static_cast<int>(placed);
     for (int e = 0; e < fresh; e++) {
@@ -1640,6 +1680,15 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
     order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
     std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
     cs.ineq = survivors + fresh;
+}
+
+// In non-negative mode the positive rows survive an iteration whose column
+// has negative rows too with its sign element in their sets; on the team
+// when one is given.
+void mark_positive_rows(Engine_state &cs, const Signs &g, bool nonneg, Workers *team) {
+    if (!nonneg || g.np == 0 || g.nm == 0) return;
+    const int sign_element = cs.points - cs.itr;
+    for_rows(cs, 0, g.np, team, [&](int r) { domark(cs.tuvex_list[r]->mark + 1, sign_element); });
 }
 
 // The rest of the iteration's table line: rows, multiplier sizes, memory, time.
@@ -1749,7 +1798,11 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     if (a.K > 50000) msg("rowl too big or FIRST_SYS_EL too small", "", 0);
     // In long arithmetic a column to eliminate only decides signs and the
     // weights of a combination, which a positive multiple leaves alone: made
-    // integral, its inner products need no common denominators.
+    // integral, its inner products need no common denominators. A row of the
+    // system may take a positive factor too: the working rows' multipliers
+    // then refer to the scaled row, and every sign, every index set and the
+    // direction of every result row stay as they were.
+    scale_long_system_rows(cs.ar2, R, L);
     for (int t = 0; t < T; t++) make_long_row_integral(cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
     a.nbw = start_working_rows(cs, a);
 
@@ -1776,11 +1829,11 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
                      choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
         column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
-        const Signs g = partition_by_sign(cs);
+        const Signs g = partition_by_sign(cs, values_team(cs.ineq));
         if (g.np > 0 && (nonneg || g.nm > 0)) k++;
         long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
         tuvex_log("|%6i |%11lld ", cs.itr, h);
-        scale_rows(cs, g, R, row_team(cs.ineq - g.nz));
+        scale_rows(cs, g, R, values_team(cs.ineq - g.nz));
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
@@ -1789,6 +1842,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         const int unreduced = make_new_rows(cs, fresh, wp, a, row_team(fresh));
+        mark_positive_rows(cs, g, nonneg, values_team(g.np));
         compact(cs, g, fresh, unreduced, a);
         last_fresh = fresh;
 

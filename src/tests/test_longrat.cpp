@@ -251,6 +251,53 @@ context("long rationals") {
         CATCH_CHECK(ok);
     }
 
+    test_that("a system's rows take the lcm of their denominators only where that is smaller") {
+        // Column c of R = 3 rows, slots c * 3 .. c * 3 + 2. Rows that share a
+        // denominator (as after Gaussian elimination) are scaled by it; rows
+        // whose denominators differ from column to column are not, since each
+        // column's own lcm then adds fewer bits.
+        struct Case {
+            const char *name;
+            bool shared;
+        };
+        for (const Case c : {Case{"shared per row", true}, Case{"different per column", false}}) {
+            Work_arrays cs;
+            start_long();
+            Source src(5);
+            const int R = 3, L = 40;
+            const mpz_class row_den[R] = {mpz_class("1000000000000000003"), 7,
+                                          mpz_class("340282366920938463463374607431768211507")};
+            std::vector<Frac> v;
+            for (int col = 0; col < L; col++)
+                for (int j = 0; j < R; j++) {
+                    const mpz_class d = c.shared ? row_den[j] : mpz_class(1 + col * R + j);
+                    Frac x(src.integer(60), d);
+                    x.canonicalize();
+                    v.push_back(x);
+                }
+            RAT *x = fill(cs, v);
+            const bool scaled = L_RAT_scale_system_rows(x, R, L);
+            CATCH_CHECK(scaled == c.shared);
+            // Each row is a positive multiple of itself: one factor per row,
+            // and every entry integral when the rows were scaled.
+            bool ok = true;
+            for (int j = 0; j < R; j++) {
+                Frac factor = 0;
+                for (int col = 0; col < L; col++) {
+                    const Frac before = v[static_cast<size_t>(col * R + j)], after = big_value(x[col * R + j]);
+                    if (before == 0) {
+                        ok = ok && after == 0;
+                        continue;
+                    }
+                    if (factor == 0) factor = after / before;
+                    ok = ok && factor > 0 && after == factor * before && (!scaled || after.get_den() == 1);
+                }
+                ok = ok && (scaled || factor == 1);
+            }
+            CATCH_CHECK(std::string(ok ? "" : c.name) == "");
+        }
+    }
+
     test_that("decimal text, bit sizes, comparison and the 32-bit fit of a slot") {
         Work_arrays cs;
         start_long();
