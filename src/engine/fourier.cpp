@@ -454,25 +454,25 @@ bool parts_on_team(Workers &team, int n, F part) {
     return !failed.load();
 }
 
+// The list elements and their marks lie apart in memory: a loop over the
+// rows below end fetches, at row r, the element of row r + 16 and the marks
+// of row r + 8 (whose element it fetched before).
+inline void fetch_ahead(const Engine_state &cs, int r, int end) {
+    constexpr int ahead = 8;
+    if (r + 2 * ahead < end) __builtin_prefetch(cs.tuvex_list[r + 2 * ahead]);
+    if (r + ahead < end) __builtin_prefetch(cs.tuvex_list[r + ahead]->mark);
+}
+
 // Runs f(r) for the list rows lo .. hi-1, which f reads and writes apart:
-// in parts on the team when one is given, else on this thread. The list
-// elements and their marks lie apart in memory, so this thread fetches
-// them some rows ahead.
+// in parts on the team when one is given, else on this thread.
 template <class F>
 void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f) {
-    if (team != nullptr) {
-        parts_on_team(*team, hi - lo, [&](int a, int b) {
-            for (int r = lo + a; r < lo + b; r++) f(r);
-            return true;
-        });
-        return;
-    }
-    constexpr int ahead = 8;
-    for (int r = lo; r < hi; r++) {
-        if (r + 2 * ahead < hi) __builtin_prefetch(cs.tuvex_list[r + 2 * ahead]);
-        if (r + ahead < hi) __builtin_prefetch(cs.tuvex_list[r + ahead]->mark);
-        f(r);
-    }
+    auto rows = [&](int a, int b) {
+        for (int r = a; r < b; r++) fetch_ahead(cs, r, b), f(r);
+        return true;
+    };
+    if (team != nullptr) parts_on_team(*team, hi - lo, [&](int a, int b) { return rows(lo + a, lo + b); });
+    else rows(lo, hi);
 }
 
 // Packs the index sets of list rows lo .. hi-1, on the team when one is given.
@@ -617,9 +617,21 @@ void reduce_sets(Set_reduction &reduction, PackedSets &sets) {
 struct Tight_index {
     bool used = false;
     int needed = 0;
-    std::vector<int> pos_start, pos_items;  // positive p's tight elements
+    const PackedSets *positives = nullptr;  // the positive rows' sets
     std::vector<int> el_start, el_items;    // element e's negatives, ascending
+    std::vector<int> fill;                  // scratch of build
     std::vector<uint64_t> universe;         // in the numbering of the packed sets
+    std::vector<uint64_t> shared;           // the elements some negative is tight on
+
+    // Calls f(e) for the elements e of `within` that set r of sets lacks
+    // (its tight elements there), ascending.
+    template <class F>
+    static void tight(const std::vector<uint64_t> &within, const PackedSets &sets, int r, F f) {
+        const uint64_t *x = sets.row(r);
+        for (int j = 0; j < sets.w; j++)
+            for (uint64_t b = within[static_cast<size_t>(j)] & ~x[j]; b != 0; b &= b - 1) f(64 * j + __builtin_ctzll(b));
+    }
+    int length(int e) const { return el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)]; }
 
     // For the packed sets of the iteration and the bound limit on them.
     void build(const Set_reduction &reduction, const PackedSets &pos, const PackedSets &neg, int limit) {
@@ -637,47 +649,40 @@ struct Tight_index {
         }
         needed = size + (reduction.active ? 0 : reduction.common_count) - limit;
         if (needed <= 0) return;
-        auto tight = [&](const PackedSets &sets, int r, auto f) {
-            const uint64_t *s = sets.row(r);
-            for (int j = 0; j < w; j++)
-                for (uint64_t b = universe[static_cast<size_t>(j)] & ~s[j]; b != 0; b &= b - 1)
-                    f(64 * j + __builtin_ctzll(b));
-        };
         el_start.assign(static_cast<size_t>(64 * w + 1), 0);
-        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_start[static_cast<size_t>(e) + 1]++; });
+        shared.assign(static_cast<size_t>(w), 0);
+        for (int n = 0; n < nm; n++)
+            tight(universe, neg, n, [&](int e) {
+                el_start[static_cast<size_t>(e) + 1]++;
+                shared[static_cast<size_t>(e / 64)] |= uint64_t(1) << (e % 64);
+            });
         for (size_t e = 1; e < el_start.size(); e++) el_start[e] += el_start[e - 1];
         el_items.resize(static_cast<size_t>(el_start.back()));
-        std::vector<int> &next = pos_items;  // fill positions, reused below
-        next.assign(el_start.begin(), el_start.end() - 1);
-        for (int n = 0; n < nm; n++) tight(neg, n, [&](int e) { el_items[static_cast<size_t>(next[static_cast<size_t>(e)]++)] = n; });
-        pos_start.assign(1, 0);
-        pos_items.clear();
-        // The counting pays when its steps are well below the words of all pair tests.
-        const double budget = static_cast<double>(np) * nm * w / 4;
-        double steps = 0;
-        for (int p = 0; p < np; p++) {
-            tight(pos, p, [&](int e) {
-                pos_items.push_back(e);
-                steps += el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)];
-            });
-            if (steps > budget) return;
-            pos_start.push_back(static_cast<int>(pos_items.size()));
-        }
-        used = true;
+        fill.assign(el_start.begin(), el_start.end() - 1);
+        for (int n = 0; n < nm; n++)
+            tight(universe, neg, n, [&](int e) { el_items[static_cast<size_t>(fill[static_cast<size_t>(e)]++)] = n; });
+        // The counting pays when its steps are well below the words of all
+        // pair tests. They are estimated on every stride-th positive row:
+        // only the speed of the tests depends on the choice.
+        const int stride = std::max(1, np / 256);
+        long long steps = 0;
+        for (int p = 0; p < np; p += stride) tight(shared, pos, p, [&](int e) { steps += length(e); });
+        used = static_cast<double>(steps) * stride <= static_cast<double>(np) * nm * w / 4;
+        positives = &pos;
     }
     // The negatives n in lo .. hi-1 that may share `needed` tight elements
     // with positive p, ascending, into c.out: every one that does, and some
-    // that do not (the pair test checks the bound itself). One that shares
-    // `needed` of p's t tight elements shares one of any t - needed + 1 of
-    // them, so the lists of the t - needed + 1 shortest are united.
+    // that do not (the pair test checks the bound itself). Only the t tight
+    // elements of p that some negative is tight on can be shared; one that
+    // shares `needed` of them shares one of any t - needed + 1, so the lists
+    // of the t - needed + 1 shortest are united.
     void candidates(int p, int lo, int hi, Candidate_scratch &c) const {
         c.out.clear();
-        if (c.seen.size() < static_cast<size_t>(hi)) c.seen.resize(static_cast<size_t>(hi), 0);
-        const int first = pos_start[static_cast<size_t>(p)], t = pos_start[static_cast<size_t>(p) + 1] - first;
-        const int take = t - needed + 1;
+        c.elements.clear();
+        tight(shared, *positives, p, [&](int e) { c.elements.push_back(e); });
+        const int t = static_cast<int>(c.elements.size()), take = t - needed + 1;
         if (take <= 0) return;
-        auto length = [&](int e) { return el_start[static_cast<size_t>(e) + 1] - el_start[static_cast<size_t>(e)]; };
-        c.elements.assign(pos_items.begin() + first, pos_items.begin() + first + t);
+        if (c.seen.size() < static_cast<size_t>(hi)) c.seen.resize(static_cast<size_t>(hi), 0);
         if (take < t)
             std::nth_element(c.elements.begin(), c.elements.begin() + take, c.elements.end(),
                              [&](int a, int b) { return length(a) < length(b); });
@@ -1472,15 +1477,17 @@ void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) 
     run_parts(team, [&](int i) {
         Column_part &part = parts[static_cast<size_t>(i)];
         part.dots.clear();
-        for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
+        for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
+            fetch_ahead(cs, r, end);
             const list_el *el = cs.tuvex_list[r];
             nonzero_terms(col, support(el->mark, R), part.terms);
             part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
         }
     });
     for (int i = 0; i < n; i++) {
-        const int lo = part_start(cs.ineq, i, n);
-        for (int r = lo; r < part_start(cs.ineq, i + 1, n); r++) {
+        const int lo = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n);
+        for (int r = lo; r < end; r++) {
+            fetch_ahead(cs, r, end);
             list_el *el = cs.tuvex_list[r];
             if (!parts[static_cast<size_t>(i)].dots.store(static_cast<size_t>(r - lo), &el->row[0]))
                 inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
@@ -1647,22 +1654,17 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
         dst += a.stride;
         order_buf[placed++] = el;
     };
-    // The list elements lie apart in memory: each is fetched some rows ahead.
-    constexpr int ahead = 8;
-    auto fetch = [&](int r, int end) {
-        if (r + ahead < end) __builtin_prefetch(cs.tuvex_list[r + ahead]);
-    };
     if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
         order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
     if (nonneg) {
         int p = 0, z = np;
         while (p < np || z < np + nz) {
             bool take_p = z == np + nz || (p < np && cs.tuvex_list[p]->row < cs.tuvex_list[z]->row);
-            if (take_p) fetch(p, np), keep(cs.tuvex_list[p++]);
-            else fetch(z, np + nz), keep(cs.tuvex_list[z++]);
+            if (take_p) fetch_ahead(cs, p, np), keep(cs.tuvex_list[p++]);
+            else fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z++]);
         }
     } else {
-        for (int z = np; z < np + nz; z++) fetch(z, np + nz), keep(cs.tuvex_list[z]);
+        for (int z = np; z < np + nz; z++) fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z]);
     }
     const int survivors = static_cast<int>(placed);
     for (int e = 0; e < fresh; e++) {
@@ -1699,7 +1701,8 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *t
     parts.resize(static_cast<size_t>(n));
     run_parts(team, [&](int i) {
         Row_sizes sizes;  // on the stack: the parts' counts share cache lines
-        for (int r = part_start(cs.ineq, i, n); r < part_start(cs.ineq, i + 1, n); r++) {
+        for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
+            fetch_ahead(cs, r, end);
             const RAT *y = cs.tuvex_list[r]->row + 1;
             for_support(cs.tuvex_list[r]->mark, R, [&](int j) { size_info(&y[j], &sizes.nonzeros, &sizes.maxbits); });
         }
