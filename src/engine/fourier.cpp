@@ -1725,7 +1725,7 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *t
 // columns, scaled to right-hand side +-1 (or primitive when it is 0). When a
 // block is wider than a working row, the rows first move to a fresh array
 // one block further on, so no block overwrites a row still to be read.
-void result_rows(Engine_state &cs, const Shape &a) {
+void result_rows(Engine_state &cs, const Shape &a, Workers *team) {
     auto &terms = cs.scratch->terms;
     const int R = a.R, K = a.K;
     if (R + 1 < K) {
@@ -1750,10 +1750,37 @@ void result_rows(Engine_state &cs, const Shape &a) {
         for (int j = 0; j < R; j++)
             copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);
     make_long_row_integral(columns.data(), K * R);
-    for (int i = 0; i < cs.ineq; i++) {
+    // In long arithmetic the parts (on the team when one is given) form the
+    // integral inner products first, and this thread stores them in row
+    // order, as long_column_values does. Row i's block lies below row i, so
+    // storing the blocks in order overwrites only rows already read.
+    auto &parts = cs.scratch->column_parts;
+    const bool formed = long_numbers_active();
+    const int n = formed ? part_count(team) : 0;
+    if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
+    if (formed)
+        run_parts(team, [&](int i) {
+            Column_part &part = parts[static_cast<size_t>(i)];
+            part.dots.clear();
+            for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
+                fetch_ahead(cs, r, end);
+                const list_el *el = cs.tuvex_list[r];
+                for (int c = 0; c < K; c++) {
+                    const RAT *col = columns.data() + static_cast<ptrdiff_t>(c) * R;
+                    nonzero_terms(col, support(el->mark, R), part.terms);
+                    part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
+                }
+            }
+        });
+    for (int i = 0, part = 0; i < cs.ineq; i++) {
+        while (formed && i >= part_start(cs.ineq, part + 1, n)) part++;
         list_el *el = cs.tuvex_list[i];
         RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
-        for (int c = 0; c < K; c++) inner(columns.data() + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, &out[c], terms);
+        for (int c = 0; c < K; c++) {
+            const size_t at = static_cast<size_t>(i - (formed ? part_start(cs.ineq, part, n) : 0)) * K + c;
+            if (!formed || !parts[static_cast<size_t>(part)].dots.store(at, &out[c]))
+                inner(columns.data() + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, &out[c], terms);
+        }
         el->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
@@ -1856,7 +1883,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     end_progress();
     tuvex_log("\n");
 
-    result_rows(cs, a);
+    result_rows(cs, a, values_team(cs.ineq));
     drop_trivial_rows(cs, a.K);
     tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);
