@@ -1833,7 +1833,11 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     // then refer to the scaled row, and every sign, every index set and the
     // direction of every result row stay as they were.
     scale_long_system_rows(cs.ar2, R, L);
-    for (int t = 0; t < T; t++) make_long_row_integral(cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+    auto integral_columns = [&](int from) {
+        for (int t = from; t < T; t++) make_long_row_integral(cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R);
+    };
+    integral_columns(0);
+    bool integral = long_numbers_active();
     a.nbw = start_working_rows(cs, a);
 
     // The team, made at the first step that uses it. Steps with few pairs or
@@ -1854,6 +1858,16 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         check_interrupt();
         const int t = T - cs.itr;
         elimination_progress(t + 1, T, cs.ineq);
+        // After a switch to long numbers in an earlier step, the columns still
+        // to eliminate and the working rows are made integral once (positive
+        // multiples of themselves), so that the inner products need no common
+        // denominators from here on.
+        if (!integral && long_numbers_active()) {
+            integral_columns(t);
+            for_rows(cs, 0, cs.ineq, nullptr,
+                     [&](int r) { scale_working_row(cs.tuvex_list[r]->row, R, support(cs.tuvex_list[r]->mark, R)); });
+            integral = true;
+        }
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
