@@ -156,19 +156,28 @@ struct Product_sum {
     // adds them to the sums.
     mp_limb_t wide[2][5];
     bool wide_used = false;
+    // The terms of an inner product with a pooled factor, each factor a
+    // pool entry or (entry null) an inline magnitude.
+    struct Term {
+        mpz_srcptr zx, zy;
+        mp_limb_t mx, my;
+        bool negative;
+    };
+    std::vector<Term> pooled;
 
     void clear() { sizes[0] = sizes[1] = 0, wide_used = false; }
     // Adds the 4 limbs at p to the wide sum of its sign.
     void add_wide(const mp_limb_t *p, bool negative) {
         if (!wide_used) std::memset(wide, 0, sizeof wide), wide_used = true;
         mp_limb_t *w = wide[negative ? 1 : 0];
-        u128 carry = 0;
-        for (int i = 0; i < 4; i++) {
-            carry += static_cast<u128>(w[i]) + p[i];
-            w[i] = static_cast<mp_limb_t>(carry);
-            carry >>= 64;
-        }
-        w[4] += static_cast<mp_limb_t>(carry);
+        mp_limb_t carry = 0;
+        auto limb = [&](int i) {
+            mp_limb_t s;
+            const bool over = __builtin_add_overflow(w[i], p[i], &s);
+            carry = static_cast<mp_limb_t>(over) + static_cast<mp_limb_t>(__builtin_add_overflow(s, carry, &w[i]));
+        };
+        limb(0), limb(1), limb(2), limb(3);
+        w[4] += carry;
     }
     // The wide sums added to the sums; sign, width and result read these.
     void finish() {
@@ -177,7 +186,14 @@ struct Product_sum {
         for (int s = 0; s < 2; s++) {
             mp_size_t n = 5;
             while (n > 0 && wide[s][n - 1] == 0) n--;
-            if (n > 0) add(wide[s], n, s == 1);
+            if (n == 0) continue;
+            if (sizes[s] != 0) {
+                add(wide[s], n, s == 1);
+                continue;
+            }
+            if (sums[s].size() < 6) sums[s].resize(6);
+            std::copy_n(wide[s], n, sums[s].data());
+            sizes[s] = n;
         }
     }
     // Adds the n limbs (n >= 1, the top one non-zero) at p.
@@ -590,27 +606,18 @@ enum class Dot { fraction, small, big };
 // neither them nor GMP's allocations (but for mpn's temporary space on
 // operands of thousands of limbs).
 Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum &sum, i128 *acc) {
-    // The values of the pool are far apart in memory: their entries, then
-    // their limbs, are fetched for all terms before any is used.
-    for (int k = 0; k < n; k++) {
-        const RAT &x = a[pos[k]], &y = b[pos[k]];
-        if (!is_integer(x) || !is_integer(y)) return Dot::fraction;
-        if (is_pooled(x)) __builtin_prefetch(integer_entry(x));
-        if (is_pooled(y)) __builtin_prefetch(integer_entry(y));
-    }
-    for (int k = 0; k < n; k++) {
-        const RAT &x = a[pos[k]], &y = b[pos[k]];
-        if (is_pooled(x)) __builtin_prefetch(integer_entry(x)->_mp_d);
-        if (is_pooled(y)) __builtin_prefetch(integer_entry(y)->_mp_d);
-    }
-    // Products of inline values summed in 128 bits while the sum fits;
-    // the rest, and any overflow, in limbs.
+    // Products of inline values are summed in 128 bits while the sum fits,
+    // the rest, and any overflow, in limbs. The values of the pool are far
+    // apart in memory: their entries, then their limbs, are fetched for all
+    // such terms before any is used.
     sum.clear();
+    sum.pooled.clear();
     bool big = false;
     *acc = 0;
     for (int k = 0; k < n; k++) {
         const RAT &x = a[pos[k]], &y = b[pos[k]];
         if (x.num == 0 || y.num == 0) continue;
+        if (long_is_fraction(x) || long_is_fraction(y)) return Dot::fraction;
         const bool negative = (x.num < 0) != (y.num < 0);
         if (is_inline(x) && is_inline(y)) {
             i128 t = static_cast<i128>(static_cast<u128>(inline_magnitude(x)) * inline_magnitude(y));
@@ -625,11 +632,21 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
             *acc = t;
             continue;
         }
+        Product_sum::Term term{nullptr, nullptr, 0, 0, negative};
+        if (is_inline(x)) term.mx = inline_magnitude(x);
+        else __builtin_prefetch(term.zx = integer_entry(x));
+        if (is_inline(y)) term.my = inline_magnitude(y);
+        else __builtin_prefetch(term.zy = integer_entry(y));
+        sum.pooled.push_back(term);
+    }
+    for (const Product_sum::Term &t : sum.pooled) {
+        if (t.zx != nullptr) __builtin_prefetch(t.zx->_mp_d);
+        if (t.zy != nullptr) __builtin_prefetch(t.zy->_mp_d);
+    }
+    for (const Product_sum::Term &t : sum.pooled) {
         big = true;
-        const mp_limb_t mx = is_inline(x) ? inline_magnitude(x) : 0, my = is_inline(y) ? inline_magnitude(y) : 0;
-        mpz_srcptr zx = is_inline(x) ? nullptr : integer_entry(x), zy = is_inline(y) ? nullptr : integer_entry(y);
-        sum.add_product(zx ? zx->_mp_d : &mx, zx ? std::abs(zx->_mp_size) : 1, zy ? zy->_mp_d : &my,
-                        zy ? std::abs(zy->_mp_size) : 1, negative);
+        sum.add_product(t.zx != nullptr ? t.zx->_mp_d : &t.mx, t.zx != nullptr ? std::abs(t.zx->_mp_size) : 1,
+                        t.zy != nullptr ? t.zy->_mp_d : &t.my, t.zy != nullptr ? std::abs(t.zy->_mp_size) : 1, t.negative);
     }
     if (!big) return Dot::small;
     sum.add(*acc);
