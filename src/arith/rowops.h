@@ -212,24 +212,47 @@ inline void unscale_within(RAT *row, const RAT &value, Visit visit) {
     row[0] = value;
 }
 
+// RAT_row_prim(row, row, &RAT_const[0], n) in 32 bits, without the table's
+// scratch: numerators divided by their gcd, denominators by theirs.
+inline void row_prim_within(RAT *row, int n) {
+    uint32_t gn = 0, gd = 0;
+    for (int i = 0; i < n; i++) {
+        if (row[i].num == 0) continue;
+        const uint32_t m = row[i].num < 0 ? 0u - static_cast<uint32_t>(row[i].num) : static_cast<uint32_t>(row[i].num);
+        if (gn != 1) gn = gcd<uint32_t>(gn, m);
+        if (gd != 1) gd = gcd<uint32_t>(gd, static_cast<uint32_t>(row[i].den));
+    }
+    if (gn > 1 || gd > 1)
+        for (int i = 0; i < n; i++)
+            if (row[i].num != 0) row[i] = {row[i].num / static_cast<int32_t>(gn), row[i].den / static_cast<int32_t>(gd)};
+}
+
+// RAT_row_prim(row, row, &row[n - 1], n) in 32 bits, without the table's
+// scratch: the row divided by |row[n - 1]| when that is not 0, else made
+// primitive. False when a value leaves 32 bits; the row is then partly
+// scaled.
+inline bool row_prim_by_last_within(RAT *row, int n) {
+    const RAT last = row[n - 1];
+    if (last.num == 0) {
+        row_prim_within(row, n);
+        return true;
+    }
+    const RAT factor = {last.den, last.num < 0 ? -last.num : last.num};
+    for (int i = 0; i < n; i++)
+        if (!I_RAT_mul_within(row[i].num, row[i].den, factor.num, factor.den, &row[i])) return false;
+    return true;
+}
+
 // combine_working_rows in 32 bits, with out then made primitive as
-// RAT_row_prim makes it (numerators divided by their gcd, denominators by
-// theirs), without the table's scratch.
+// RAT_row_prim makes it.
 inline bool combine_within(const RAT *positive, const RAT *negative, RAT *out, int R) {
     const RAT *a = positive + 1, *b = negative + 1;
-    uint32_t gn = 0, gd = 0;
     for (int i = 0; i < R; i++) {
         if (a[i].num == 0) out[i] = b[i];
         else if (b[i].num == 0) out[i] = a[i];
         else if (!I_RAT_add_within(a[i].num, a[i].den, b[i].num, b[i].den, &out[i])) return false;
-        if (out[i].num == 0) continue;
-        const uint32_t m = out[i].num < 0 ? 0u - static_cast<uint32_t>(out[i].num) : static_cast<uint32_t>(out[i].num);
-        if (gn != 1) gn = gcd<uint32_t>(gn, m);
-        if (gd != 1) gd = gcd<uint32_t>(gd, static_cast<uint32_t>(out[i].den));
     }
-    if (gn > 1 || gd > 1)
-        for (int i = 0; i < R; i++)
-            if (out[i].num != 0) out[i] = {out[i].num / static_cast<int32_t>(gn), out[i].den / static_cast<int32_t>(gd)};
+    row_prim_within(out, R);
     return true;
 }
 

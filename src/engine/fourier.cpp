@@ -301,9 +301,16 @@ inline void for_support(const uint32_t *s, int R, F f) {
     }
 }
 
-// The visitor of a row's index set for the row operations of arith/rowops.h.
+// The visitor of a row's multipliers for the row operations of
+// arith/rowops.h: those of its index set, or, while R is small, all R.
+// Reading a short row costs less than fetching its marks, which lie apart
+// in memory, and a multiplier outside the index set is 0, which none of
+// the row operations changes or counts.
 inline auto support(const uint32_t *s, int R) {
-    return [s, R](auto f) { for_support(s, R, f); };
+    return [s, R](auto f) {
+        if (R > 32) return for_support(s, R, f);
+        for (int i = 0; i < R; i++) f(i);
+    };
 }
 
 // *out = column col (R values) times the multipliers y of a row with index set s.
@@ -455,20 +462,23 @@ bool parts_on_team(Workers &team, int n, F part) {
 }
 
 // The list elements and their marks lie apart in memory: a loop over the
-// rows below end fetches, at row r, the element of row r + 16 and the marks
-// of row r + 8 (whose element it fetched before).
-inline void fetch_ahead(const Engine_state &cs, int r, int end) {
+// rows below end fetches, at row r, the element of row r + 16 and the first
+// mark_bytes of the marks of row r + 8 (whose element it fetched before).
+inline void fetch_ahead(const Engine_state &cs, int r, int end, int mark_bytes = 1) {
     constexpr int ahead = 8;
     if (r + 2 * ahead < end) __builtin_prefetch(cs.tuvex_list[r + 2 * ahead]);
-    if (r + ahead < end) __builtin_prefetch(cs.tuvex_list[r + ahead]->mark);
+    if (r + ahead >= end) return;
+    const char *mark = reinterpret_cast<const char *>(cs.tuvex_list[r + ahead]->mark);
+    for (int b = 0; b < mark_bytes; b += 64) __builtin_prefetch(mark + b);
 }
 
 // Runs f(r) for the list rows lo .. hi-1, which f reads and writes apart:
-// in parts on the team when one is given, else on this thread.
+// in parts on the team when one is given, else on this thread. f reads
+// mark_bytes of a row's marks.
 template <class F>
-void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f) {
+void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f, int mark_bytes = 1) {
     auto rows = [&](int a, int b) {
-        for (int r = a; r < b; r++) fetch_ahead(cs, r, b), f(r);
+        for (int r = a; r < b; r++) fetch_ahead(cs, r, b, mark_bytes), f(r);
         return true;
     };
     if (team != nullptr) parts_on_team(*team, hi - lo, [&](int a, int b) { return rows(lo + a, lo + b); });
@@ -478,7 +488,8 @@ void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f) {
 // Packs the index sets of list rows lo .. hi-1, on the team when one is given.
 void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team) {
     sets.resize(words, hi - lo);
-    for_rows(cs, lo, hi, team, [&](int r) { sets.set_marks(r - lo, cs.tuvex_list[r]->mark, nbw); });
+    for_rows(cs, lo, hi, team, [&](int r) { sets.set_marks(r - lo, cs.tuvex_list[r]->mark, nbw); },
+             static_cast<int>(sizeof(uint64_t)) * words + 4);
 }
 
 // The elements that every working row's set holds add one to every union
@@ -722,7 +733,8 @@ struct Elimination_scratch {
     std::vector<uint64_t> adjacent_bits;
     std::vector<int> terms;  // of inner
     // What a team's row operations overwrite, put back when they fail: the
-    // rows' first slots, and the slots of the new rows.
+    // rows' first slots, and the slots of the new rows; also the 32-bit
+    // result rows that a team forms.
     std::vector<RAT> old_values, old_slots;
     std::vector<signed char> signs;         // per row, of partition_by_sign and scale_rows
     std::vector<Column_part> column_parts;  // of long_column_values
@@ -1704,7 +1716,7 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *t
         for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
             fetch_ahead(cs, r, end);
             const RAT *y = cs.tuvex_list[r]->row + 1;
-            for_support(cs.tuvex_list[r]->mark, R, [&](int j) { size_info(&y[j], &sizes.nonzeros, &sizes.maxbits); });
+            support(cs.tuvex_list[r]->mark, R)([&](int j) { size_info(&y[j], &sizes.nonzeros, &sizes.maxbits); });
         }
         parts[static_cast<size_t>(i)] = sizes;
     });
@@ -1719,6 +1731,34 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *t
               static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
     if (choice && !long_numbers_active()) tuvex_log("%7i |\n", stored);
     else tuvex_log("\n");
+}
+
+// The 32-bit result rows (see result_rows) formed on a team into a buffer,
+// which this thread then copies into place. False, and nothing changed,
+// when a value leaves 32 bits: the rows are then formed on this thread,
+// where the precision switches at the same row as without a team.
+bool result_rows_on_team(Engine_state &cs, const RAT *columns, int R, int K, Workers &team) {
+    auto &buffer = cs.scratch->old_slots;
+    buffer.resize(static_cast<size_t>(cs.ineq) * K);
+    auto block = [&](int i) { return buffer.data() + static_cast<ptrdiff_t>(i) * K; };
+    const bool fits = parts_on_team(team, cs.ineq, [&](int lo, int hi) {
+        for (int i = lo; i < hi; i++) {
+            fetch_ahead(cs, i, hi);
+            const list_el *el = cs.tuvex_list[i];
+            for (int c = 0; c < K; c++)
+                if (!dot_within(columns + static_cast<ptrdiff_t>(c) * R, el->row + 1, support(el->mark, R), &block(i)[c]))
+                    return false;
+            if (!row_prim_by_last_within(block(i), K)) return false;
+        }
+        return true;
+    });
+    if (!fits) return false;
+    for (int i = 0; i < cs.ineq; i++) {
+        RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
+        std::copy_n(block(i), K, out);
+        cs.tuvex_list[i]->row = out;
+    }
+    return true;
 }
 
 // Result rows: block i of K slots holds row i's values in the result
@@ -1750,6 +1790,7 @@ void result_rows(Engine_state &cs, const Shape &a, Workers *team) {
         for (int j = 0; j < R; j++)
             copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);
     make_long_row_integral(columns.data(), K * R);
+    if (!long_numbers_active() && team != nullptr && result_rows_on_team(cs, columns.data(), R, K, *team)) return;
     // In long arithmetic the parts (on the team when one is given) form the
     // integral inner products first, and this thread stores them in row
     // order, as long_column_values does. Row i's block lies below row i, so
