@@ -1478,11 +1478,11 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
     });
 }
 
-// column_values in long arithmetic: the parts (on the team, or one on this
-// thread) form the inner products of integral terms; this thread stores
-// them in row order and forms those with fractions itself, so that the
-// values are stored in the same sequence for any number of threads.
-void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
+// The parts of the rows (on the team when one is given, else one on this
+// thread) form the inner products of integral terms of every row with each
+// of the K columns at cols (R values each, side by side), K per row in row
+// order; returns the number of parts. The rows are only read.
+int form_long_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team) {
     auto &parts = cs.scratch->column_parts;
     const int n = part_count(team);
     if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
@@ -1492,10 +1492,23 @@ void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) 
         for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
             fetch_ahead(cs, r, end);
             const list_el *el = cs.tuvex_list[r];
-            nonzero_terms(col, support(el->mark, R), part.terms);
-            part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
+            for (int c = 0; c < K; c++) {
+                const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
+                nonzero_terms(col, support(el->mark, R), part.terms);
+                part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
+            }
         }
     });
+    return n;
+}
+
+// column_values in long arithmetic: the parts form the inner products of
+// integral terms; this thread stores them in row order and forms those with
+// fractions itself, so that the values are stored in the same sequence for
+// any number of threads.
+void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
+    auto &parts = cs.scratch->column_parts;
+    const int n = form_long_dots(cs, col, 1, R, team);
     for (int i = 0; i < n; i++) {
         const int lo = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n);
         for (int r = lo; r < end; r++) {
@@ -1797,22 +1810,7 @@ void result_rows(Engine_state &cs, const Shape &a, Workers *team) {
     // storing the blocks in order overwrites only rows already read.
     auto &parts = cs.scratch->column_parts;
     const bool formed = long_numbers_active();
-    const int n = formed ? part_count(team) : 0;
-    if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
-    if (formed)
-        run_parts(team, [&](int i) {
-            Column_part &part = parts[static_cast<size_t>(i)];
-            part.dots.clear();
-            for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
-                fetch_ahead(cs, r, end);
-                const list_el *el = cs.tuvex_list[r];
-                for (int c = 0; c < K; c++) {
-                    const RAT *col = columns.data() + static_cast<ptrdiff_t>(c) * R;
-                    nonzero_terms(col, support(el->mark, R), part.terms);
-                    part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
-                }
-            }
-        });
+    const int n = formed ? form_long_dots(cs, columns.data(), K, R, team) : 0;
     for (int i = 0, part = 0; i < cs.ineq; i++) {
         while (formed && i >= part_start(cs.ineq, part + 1, n)) part++;
         list_el *el = cs.tuvex_list[i];
