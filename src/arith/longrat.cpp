@@ -165,7 +165,10 @@ struct Product_sum {
     };
     std::vector<Term> pooled;
 
-    void clear() { sizes[0] = sizes[1] = 0, wide_used = false; }
+    void clear() {
+        sizes[0] = sizes[1] = 0, wide_used = false;
+        pooled.clear();
+    }
     // Adds the 4 limbs at p to the wide sum of its sign.
     void add_wide(const mp_limb_t *p, bool negative) {
         if (!wide_used) std::memset(wide, 0, sizeof wide), wide_used = true;
@@ -611,7 +614,6 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
     // apart in memory: their entries, then their limbs, are fetched for all
     // such terms before any is used.
     sum.clear();
-    sum.pooled.clear();
     bool big = false;
     *acc = 0;
     for (int k = 0; k < n; k++) {

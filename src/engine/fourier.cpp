@@ -1577,7 +1577,7 @@ void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
         for_rows(cs, 0, cs.ineq, team,
                  [&](int r) { needs[static_cast<size_t>(r)] = scaled(r) && row_needs_scaling(row(r), visit(r)); });
         for (int r = 0; r < cs.ineq; r++)
-            if (needs[static_cast<size_t>(r)] != 0) scale_working_row(row(r), R, visit(r));
+            if (needs[static_cast<size_t>(r)] != 0) make_long_row_integral(row(r), R + 1);
         return;
     }
     // In order on this thread, where a 32-bit value may leave 32 bits and
@@ -1803,6 +1803,7 @@ void result_rows(Engine_state &cs, const Shape &a, Workers *team) {
         for (int j = 0; j < R; j++)
             copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);
     make_long_row_integral(columns.data(), K * R);
+    clear_row_scratch();
     if (!long_numbers_active() && team != nullptr && result_rows_on_team(cs, columns.data(), R, K, *team)) return;
     // In long arithmetic the parts (on the team when one is given) form the
     // integral inner products first, and this thread stores them in row
