@@ -161,7 +161,7 @@ bool cone_rows(Engine_state &cs, const RAT *rays, int n, int d, std::vector<RAT>
     while (idx[first] < 0) first++;
     const int *vars = idx + first;  // variable of each result column, then those of the equations
     int K = d - e + 1;              // result row: the d - e remaining coordinates and the right-hand side
-    if (d - e > 0) fourier_motzkin(cs, "TestIT", d - e, n + 1, n - d + e, 1, idx + first, nullptr);
+    if (d - e > 0) fourier_motzkin(cs, "TestIT", d - e, n + 1, n - d + e, 1, idx + first, nullptr, Long_results::primitive);
     else cs.ineq = 0;
 
     if (mp_state == 1) {

@@ -1478,46 +1478,51 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
     });
 }
 
-// The parts of the rows (on the team when one is given, else one on this
-// thread) form the inner products of integral terms of every row with each
-// of the K columns at cols (R values each, side by side), K per row in row
-// order; returns the number of parts. The rows are only read.
-int form_long_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team) {
+// The inner products, in long arithmetic, of every row with each of the K
+// columns at cols (R values each, side by side). The parts of a chunk of
+// rows (on the team when one is given, else one on this thread) form those
+// of integral terms; then this thread calls store(r, c, dots, at) for each
+// row r and column c in order, whose product is dots' at-th one (see
+// Long_dots::store), and forms those with fractions itself. So the values are stored in the
+// same sequence for any number of threads, and the products held at once
+// stay within a chunk. The rows are only read while a chunk is formed.
+template <class Store>
+void long_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team, Store store) {
+    constexpr int chunk_products = 1 << 16;
     auto &parts = cs.scratch->column_parts;
-    const int n = part_count(team);
+    const int n = part_count(team), chunk = std::max(1, chunk_products / K);
     if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
-    run_parts(team, [&](int i) {
-        Column_part &part = parts[static_cast<size_t>(i)];
-        part.dots.clear();
-        for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
-            fetch_ahead(cs, r, end);
-            const list_el *el = cs.tuvex_list[r];
-            for (int c = 0; c < K; c++) {
-                const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
-                nonzero_terms(col, support(el->mark, R), part.terms);
-                part.dots.add(col, el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
+    auto column = [&](int c) { return cols + static_cast<ptrdiff_t>(c) * R; };
+    for (int lo = 0; lo < cs.ineq; lo += chunk) {
+        const int rows = std::min(chunk, cs.ineq - lo);
+        auto first = [&](int i) { return lo + part_start(rows, i, n); };
+        run_parts(team, [&](int i) {
+            Column_part &part = parts[static_cast<size_t>(i)];
+            part.dots.clear();
+            for (int r = first(i), end = first(i + 1); r < end; r++) {
+                fetch_ahead(cs, r, end);
+                const list_el *el = cs.tuvex_list[r];
+                for (int c = 0; c < K; c++) {
+                    nonzero_terms(column(c), support(el->mark, R), part.terms);
+                    part.dots.add(column(c), el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
+                }
             }
-        }
-    });
-    return n;
+        });
+        for (int i = 0; i < n; i++)
+            for (int r = first(i), end = first(i + 1); r < end; r++) {
+                fetch_ahead(cs, r, end);
+                for (int c = 0; c < K; c++)
+                    store(r, c, parts[static_cast<size_t>(i)].dots, static_cast<size_t>(r - first(i)) * K + c);
+            }
+    }
 }
 
-// column_values in long arithmetic: the parts form the inner products of
-// integral terms; this thread stores them in row order and forms those with
-// fractions itself, so that the values are stored in the same sequence for
-// any number of threads.
+// column_values in long arithmetic.
 void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
-    auto &parts = cs.scratch->column_parts;
-    const int n = form_long_dots(cs, col, 1, R, team);
-    for (int i = 0; i < n; i++) {
-        const int lo = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n);
-        for (int r = lo; r < end; r++) {
-            fetch_ahead(cs, r, end);
-            list_el *el = cs.tuvex_list[r];
-            if (!parts[static_cast<size_t>(i)].dots.store(static_cast<size_t>(r - lo), &el->row[0]))
-                inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
-        }
-    }
+    long_dots(cs, col, 1, R, team, [&](int r, int, const Long_dots &dots, size_t at) {
+        list_el *el = cs.tuvex_list[r];
+        if (!dots.store(at, &el->row[0])) inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
+    });
 }
 
 // Slot 0 of every row = its value in column col.
@@ -1775,10 +1780,11 @@ bool result_rows_on_team(Engine_state &cs, const RAT *columns, int R, int K, Wor
 }
 
 // Result rows: block i of K slots holds row i's values in the result
-// columns, scaled to right-hand side +-1 (or primitive when it is 0). When a
-// block is wider than a working row, the rows first move to a fresh array
-// one block further on, so no block overwrites a row still to be read.
-void result_rows(Engine_state &cs, const Shape &a, Workers *team) {
+// columns, scaled to right-hand side +-1 (or primitive when it is 0), or
+// primitive integral in long numbers for form primitive. When a block is
+// wider than a working row, the rows first move to a fresh array one block
+// further on, so no block overwrites a row still to be read.
+void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *team) {
     auto &terms = cs.scratch->terms;
     const int R = a.R, K = a.K;
     if (R + 1 < K) {
@@ -1805,27 +1811,31 @@ void result_rows(Engine_state &cs, const Shape &a, Workers *team) {
     make_long_row_integral(columns.data(), K * R);
     clear_row_scratch();
     if (!long_numbers_active() && team != nullptr && result_rows_on_team(cs, columns.data(), R, K, *team)) return;
-    // In long arithmetic the parts (on the team when one is given) form the
-    // integral inner products first, and this thread stores them in row
-    // order, as long_column_values does. Row i's block lies below row i, so
-    // storing the blocks in order overwrites only rows already read.
-    auto &parts = cs.scratch->column_parts;
-    const bool formed = long_numbers_active();
-    const int n = formed ? form_long_dots(cs, columns.data(), K, R, team) : 0;
-    for (int i = 0, part = 0; i < cs.ineq; i++) {
-        while (formed && i >= part_start(cs.ineq, part + 1, n)) part++;
-        list_el *el = cs.tuvex_list[i];
-        RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
-        for (int c = 0; c < K; c++) {
-            const size_t at = static_cast<size_t>(i - (formed ? part_start(cs.ineq, part, n) : 0)) * K + c;
-            if (!formed || !parts[static_cast<size_t>(part)].dots.store(at, &out[c]))
-                inner(columns.data() + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, &out[c], terms);
-        }
-        el->row = out;
+    // Row i's block lies below row i, so storing the blocks in row order
+    // overwrites only rows already read.
+    auto block = [&](int i) { return cs.ar3 + static_cast<ptrdiff_t>(i) * K; };
+    auto column = [&](int c) { return columns.data() + static_cast<ptrdiff_t>(c) * R; };
+    auto finish = [&](int i) {
+        RAT *out = block(i);
+        cs.tuvex_list[i]->row = out;
         // Long rows come from integral multipliers at any positive scale:
         // made integral first, a row of right-hand side 0 ends primitive.
         make_long_row_integral(out, K);
-        RAT_row_prim(out, out, &out[K - 1], K);
+        const bool primitive = form == Long_results::primitive && long_numbers_active();
+        RAT_row_prim(out, out, primitive ? &RAT_const[0] : &out[K - 1], K);
+    };
+    if (long_numbers_active()) {
+        long_dots(cs, columns.data(), K, R, team, [&](int i, int c, const Long_dots &dots, size_t at) {
+            const list_el *el = cs.tuvex_list[i];
+            if (!dots.store(at, &block(i)[c])) inner(column(c), el->row + 1, el->mark, R, &block(i)[c], terms);
+            if (c == K - 1) finish(i);
+        });
+    } else {
+        for (int i = 0; i < cs.ineq; i++) {
+            const list_el *el = cs.tuvex_list[i];
+            for (int c = 0; c < K; c++) inner(column(c), el->row + 1, el->mark, R, &block(i)[c], terms);
+            finish(i);
+        }
     }
     release_slots(columns.data(), K * R);
 }
@@ -1857,7 +1867,8 @@ void attach_equations(Engine_state &cs) {
 
 }  // namespace
 
-void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, int store, const int *idx, const int *ord) {
+void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, int store, const int *idx, const int *ord,
+                     Long_results form) {
     const bool nonneg = ord == nullptr;
     const bool all_pairs = (cs.option & OPT_c) != 0;
     const bool choice = (cs.option & OPT_o) != 0;
@@ -1937,7 +1948,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     end_progress();
     tuvex_log("\n");
 
-    result_rows(cs, a, values_team(cs.ineq));
+    result_rows(cs, a, form, values_team(cs.ineq));
     drop_trivial_rows(cs, a.K);
     tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);

@@ -22,7 +22,13 @@ extern int team_min_rows;
 // are the result rows (K = L - T slots each, contiguous from the start of
 // ar3) and elements ineq .. ineq+equa-1 the equations in ar4. With store and
 // option o, finite inequalities are appended to the file fname as they are
-// found; idx names their variables.
-void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, int store, const int *idx, const int *ord);
+// found; idx names their variables. The result rows are scaled to
+// right-hand side +-1 (primitive when it is 0); in long numbers, form
+// primitive keeps them primitive integral instead, for a caller that makes
+// them integral next: the scaling would give every value a fraction, which
+// that only undoes.
+enum class Long_results { unit_rhs, primitive };
+void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, int store, const int *idx, const int *ord,
+                     Long_results form = Long_results::unit_rhs);
 
 }  // namespace tuvex

@@ -17,7 +17,8 @@ void facet_mode(Call_state &cs, const char *file) {
     int *idx = points_to_system(cs, cs.ar1, 1, &width);
     // Finite inequalities of option o go to the input name followed by ".ieq".
     std::string name = std::string(file) + ".ieq";
-    fourier_motzkin(cs, name.c_str(), cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 1, idx, nullptr);
+    fourier_motzkin(cs, name.c_str(), cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 1, idx, nullptr,
+                    Long_results::primitive);
     if (cs.option & OPT_v) {
         if (dropped > 0) restore_points(cs, cs.ar1, all);
         red_test(cs, idx, cs.ar1, &width);

@@ -78,7 +78,7 @@ void projection_mode(Call_state &cs, const char *file) {
     while (*idx < 0) idx++;
     const int d = n + 1 - cs.equa - e;
     cs.ineq = nrows;
-    fourier_motzkin(cs, nullptr, nrows - cs.equa, w - e0, nrows - r + e, 0, idx, identity);
+    fourier_motzkin(cs, nullptr, nrows - cs.equa, w - e0, nrows - r + e, 0, idx, identity, Long_results::primitive);
     normalise_and_sort(cs, d, 0, cs.ineq);
     write_ieq_file(cs, file, 0, cs.equa, cs.ineq, w, nullptr, cs.ineq, 0, d, idx);
 }
