@@ -72,6 +72,11 @@ struct PortableCount {
 struct InstructionCount {
     static TUVEX_HOT int of(uint64_t x) { return __builtin_popcountll(x); }
 };
+// Asked at first use, after the processor model has been read.
+bool has_popcount() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt") != 0);
+    return has;
+}
 #endif
 
 // 64-bit word j of the set held in mark words 1 .. nbw.
@@ -100,12 +105,13 @@ struct PackedSets {
         count.resize(static_cast<size_t>(n));
     }
     // Set i = the set held in mark words 1 .. nbw.
-    void set_marks(int i, const uint32_t *mark, int nbw) {
+    template <class Count>
+    TUVEX_HOT void set_marks(int i, const uint32_t *mark, int nbw) {
         uint64_t *x = bits.data() + static_cast<size_t>(i) * w;
         int c = 0;
         for (int j = 0; j < w; j++) {
             x[j] = mark_word(mark, j, nbw);
-            c += popcount64(x[j]);
+            c += Count::of(x[j]);
         }
         count[static_cast<size_t>(i)] = c;
     }
@@ -486,10 +492,23 @@ void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f, int mark_byt
 }
 
 // Packs the index sets of list rows lo .. hi-1, on the team when one is given.
+template <class Count>
+TUVEX_HOT void pack_by(Engine_state &cs, PackedSets &sets, int lo, int hi, int nbw, Workers *team) {
+    for_rows(cs, lo, hi, team, [&](int r) { sets.set_marks<Count>(r - lo, cs.tuvex_list[r]->mark, nbw); },
+             static_cast<int>(sizeof(uint64_t)) * sets.w + 4);
+}
+#ifdef TUVEX_POPCNT_DISPATCH
+__attribute__((target("popcnt"))) void pack_instruction(Engine_state &cs, PackedSets &sets, int lo, int hi, int nbw,
+                                                        Workers *team) {
+    pack_by<InstructionCount>(cs, sets, lo, hi, nbw, team);
+}
+#endif
 void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team) {
     sets.resize(words, hi - lo);
-    for_rows(cs, lo, hi, team, [&](int r) { sets.set_marks(r - lo, cs.tuvex_list[r]->mark, nbw); },
-             static_cast<int>(sizeof(uint64_t)) * words + 4);
+#ifdef TUVEX_POPCNT_DISPATCH
+    if (has_popcount()) return pack_instruction(cs, sets, lo, hi, nbw, team);
+#endif
+    pack_by<PortableCount>(cs, sets, lo, hi, nbw, team);
 }
 
 // The elements that every working row's set holds add one to every union
@@ -1164,11 +1183,6 @@ __attribute__((target("popcnt"))) long long list_pairs_instruction(Engine_state 
 __attribute__((target("popcnt"))) int fewest_separated_instruction(Engine_state &cs, int t, int T, long long *best) {
     return fewest_separated<InstructionCount>(cs, t, T, best);
 }
-// Asked at first use, after the processor model has been read.
-bool has_popcount() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt") != 0);
-    return has;
-}
 #endif
 
 void test_part_portable(Engine_state &cs, const Block &b, int part) { test_part_by_width<PortableCount>(cs, b, part); }
@@ -1478,21 +1492,37 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
     });
 }
 
-// The inner products, in long arithmetic, of every row with each of the K
-// columns at cols (R values each, side by side). The parts of a chunk of
-// rows (on the team when one is given, else one on this thread) form those
-// of integral terms; then this thread calls store(r, c, dots, at) for each
-// row r and column c in order, whose product is dots' at-th one (see
-// Long_dots::store), and forms those with fractions itself. So the values are stored in the
-// same sequence for any number of threads, and the products held at once
-// stay within a chunk. The rows are only read while a chunk is formed.
-template <class Store>
-void long_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team, Store store) {
+// *out(r, c) = the inner product of row r with column c of the K columns at
+// cols (R values each, side by side) for every row r and column c, in row
+// order; done(r) follows the K products of row r. In 32 bits this thread
+// forms each product where it is stored. In long arithmetic the parts of a
+// chunk of rows (on the team when one is given, else one part on this
+// thread) form those of integral terms first, reading the slots and the
+// pools but writing neither; then this thread stores them in row order and
+// forms those with fractions itself. So the values are stored, and their
+// memory counted, in the same sequence for any number of threads, and the
+// products held at once stay within a chunk. The products of a chunk are
+// formed before any of them is stored.
+template <class Out, class Done>
+void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team, Out out, Done done) {
+    auto &terms = cs.scratch->terms;
+    auto column = [&](int c) { return cols + static_cast<ptrdiff_t>(c) * R; };
+    auto form = [&](int r, int c) {
+        const list_el *el = cs.tuvex_list[r];
+        inner(column(c), el->row + 1, el->mark, R, out(r, c), terms);
+    };
+    if (!long_numbers_active()) {
+        for (int r = 0; r < cs.ineq; r++) {
+            fetch_ahead(cs, r, cs.ineq);
+            for (int c = 0; c < K; c++) form(r, c);
+            done(r);
+        }
+        return;
+    }
     constexpr int chunk_products = 1 << 16;
     auto &parts = cs.scratch->column_parts;
     const int n = part_count(team), chunk = std::max(1, chunk_products / K);
     if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
-    auto column = [&](int c) { return cols + static_cast<ptrdiff_t>(c) * R; };
     for (int lo = 0; lo < cs.ineq; lo += chunk) {
         const int rows = std::min(chunk, cs.ineq - lo);
         auto first = [&](int i) { return lo + part_start(rows, i, n); };
@@ -1508,38 +1538,30 @@ void long_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team, S
                 }
             }
         });
-        for (int i = 0; i < n; i++)
+        for (int i = 0; i < n; i++) {
+            const Long_dots &dots = parts[static_cast<size_t>(i)].dots;
             for (int r = first(i), end = first(i + 1); r < end; r++) {
                 fetch_ahead(cs, r, end);
                 for (int c = 0; c < K; c++)
-                    store(r, c, parts[static_cast<size_t>(i)].dots, static_cast<size_t>(r - first(i)) * K + c);
+                    if (!dots.store(static_cast<size_t>(r - first(i)) * K + c, out(r, c))) form(r, c);
+                done(r);
             }
+        }
     }
-}
-
-// column_values in long arithmetic.
-void long_column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
-    long_dots(cs, col, 1, R, team, [&](int r, int, const Long_dots &dots, size_t at) {
-        list_el *el = cs.tuvex_list[r];
-        if (!dots.store(at, &el->row[0])) inner(col, el->row + 1, el->mark, R, &el->row[0], cs.scratch->terms);
-    });
 }
 
 // Slot 0 of every row = its value in column col.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
-    if (long_numbers_active()) return long_column_values(cs, col, R, team);
-    clear_row_scratch();
-    auto &terms = cs.scratch->terms;
-    if (team != nullptr) {
+    auto value = [&](int r, int) { return &cs.tuvex_list[r]->row[0]; };
+    auto nothing = [](int) {};
+    if (!long_numbers_active()) clear_row_scratch();
+    if (team != nullptr && !long_numbers_active()) {
         auto row = [&](int r) { return cs.tuvex_list[r]->row; };
         if (rows_on_team(cs, *team, [&](int r) { return dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0]); }))
             return;
         for (int r = 0; r < cs.ineq; r++) row(r)[0] = cs.scratch->old_values[static_cast<size_t>(r)];
     }
-    for (int r = 0; r < cs.ineq; r++) {
-        list_el *el = cs.tuvex_list[r];
-        inner(col, el->row + 1, el->mark, R, &el->row[0], terms);
-    }
+    column_dots(cs, col, 1, R, team, value, nothing);
 }
 
 // Stable partition of the list: positives, zeros, negatives. The rows'
@@ -1785,7 +1807,6 @@ bool result_rows_on_team(Engine_state &cs, const RAT *columns, int R, int K, Wor
 // wider than a working row, the rows first move to a fresh array one block
 // further on, so no block overwrites a row still to be read.
 void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *team) {
-    auto &terms = cs.scratch->terms;
     const int R = a.R, K = a.K;
     if (R + 1 < K) {
         const int n = checked_count((int64_t(cs.ineq) + 1) * K);
@@ -1814,29 +1835,17 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
     // Row i's block lies below row i, so storing the blocks in row order
     // overwrites only rows already read.
     auto block = [&](int i) { return cs.ar3 + static_cast<ptrdiff_t>(i) * K; };
-    auto column = [&](int c) { return columns.data() + static_cast<ptrdiff_t>(c) * R; };
-    auto finish = [&](int i) {
-        RAT *out = block(i);
-        cs.tuvex_list[i]->row = out;
-        // Long rows come from integral multipliers at any positive scale:
-        // made integral first, a row of right-hand side 0 ends primitive.
-        make_long_row_integral(out, K);
-        const bool primitive = form == Long_results::primitive && long_numbers_active();
-        RAT_row_prim(out, out, primitive ? &RAT_const[0] : &out[K - 1], K);
-    };
-    if (long_numbers_active()) {
-        long_dots(cs, columns.data(), K, R, team, [&](int i, int c, const Long_dots &dots, size_t at) {
-            const list_el *el = cs.tuvex_list[i];
-            if (!dots.store(at, &block(i)[c])) inner(column(c), el->row + 1, el->mark, R, &block(i)[c], terms);
-            if (c == K - 1) finish(i);
-        });
-    } else {
-        for (int i = 0; i < cs.ineq; i++) {
-            const list_el *el = cs.tuvex_list[i];
-            for (int c = 0; c < K; c++) inner(column(c), el->row + 1, el->mark, R, &block(i)[c], terms);
-            finish(i);
-        }
-    }
+    const bool primitive = form == Long_results::primitive;
+    column_dots(cs, columns.data(), K, R, team, [&](int i, int c) { return &block(i)[c]; },
+                [&](int i) {
+                    RAT *out = block(i);
+                    cs.tuvex_list[i]->row = out;
+                    // Long rows come from integral multipliers at any positive
+                    // scale: made integral first, a row of right-hand side 0
+                    // ends primitive.
+                    make_long_row_integral(out, K);
+                    RAT_row_prim(out, out, primitive && long_numbers_active() ? &RAT_const[0] : &out[K - 1], K);
+                });
     release_slots(columns.data(), K * R);
 }
 
