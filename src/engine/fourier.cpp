@@ -337,8 +337,10 @@ struct Column_part {
 };
 
 // Nonzero multipliers and their largest bit size over a part of the rows.
+// The non-zero multipliers of an iteration's rows and the bits of the largest.
 struct Row_sizes {
-    int nonzeros = 0, maxbits = 0;
+    long long nonzeros = 0;
+    int maxbits = 0;
 };
 
 // Scratch of Tight_index::candidates: the calling thread's in the
@@ -755,9 +757,9 @@ struct Elimination_scratch {
     // rows' first slots, and the slots of the new rows; also the 32-bit
     // result rows that a team forms.
     std::vector<RAT> old_values, old_slots;
-    std::vector<signed char> signs;         // per row, of partition_by_sign and scale_rows
+    std::vector<signed char> signs;         // per row, of partition_by_sign, read by compact
+    std::vector<signed char> needs;         // per row, of scale_rows
     std::vector<Column_part> column_parts;  // of long_column_values
-    std::vector<Row_sizes> row_sizes;       // of log_statistics
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -1540,10 +1542,11 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team,
         });
         for (int i = 0; i < n; i++) {
             const Long_dots &dots = parts[static_cast<size_t>(i)].dots;
+            size_t at = 0;
             for (int r = first(i), end = first(i + 1); r < end; r++) {
                 fetch_ahead(cs, r, end);
-                for (int c = 0; c < K; c++)
-                    if (!dots.store(static_cast<size_t>(r - first(i)) * K + c, out(r, c))) form(r, c);
+                for (int c = 0; c < K; c++, at++)
+                    if (!dots.store(at, out(r, c))) form(r, c);
                 done(r);
             }
         }
@@ -1599,7 +1602,7 @@ void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
             return true;
         });
     } else if (team != nullptr) {
-        auto &needs = cs.scratch->signs;
+        auto &needs = cs.scratch->needs;
         needs.resize(static_cast<size_t>(cs.ineq));
         for_rows(cs, 0, cs.ineq, team,
                  [&](int r) { needs[static_cast<size_t>(r)] = scaled(r) && row_needs_scaling(row(r), visit(r)); });
@@ -1693,27 +1696,37 @@ void check_room_for_all_pairs(Engine_state &cs, const Signs &g, const RAT *wp, c
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
 // `unreduced` of them made primitive. ineq becomes their number.
-void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const Shape &a) {
+Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
+    const auto &signs = cs.scratch->signs;
     const int R = a.R, np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
     RAT *dst = cs.ar3 + a.K;
     size_t placed = 0;
+    Row_sizes sizes;
+    // The sizes of the kept multipliers, read as they are moved.
+    auto measure = [&](list_el *el) {
+        int nonzeros = 0;
+        support(el->mark, R)([&](int j) { size_info(&el->row[1 + j], &nonzeros, &sizes.maxbits); });
+        sizes.nonzeros += nonzeros;
+    };
     auto keep = [&](list_el *el) {
         move_row(el->row, dst, R);
         el->row = dst;
         el->aux = nullptr;
         dst += a.stride;
         order_buf[placed++] = el;
+        measure(el);
     };
     if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
         order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
     if (nonneg) {
-        int p = 0, z = np;
-        while (p < np || z < np + nz) {
-            bool take_p = z == np + nz || (p < np && cs.tuvex_list[p]->row < cs.tuvex_list[z]->row);
-            if (take_p) fetch_ahead(cs, p, np), keep(cs.tuvex_list[p++]);
-            else fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z++]);
+        // The positive and zero rows in their order before the partition,
+        // which was their order in memory: each moves to or before its place.
+        for (int r = 0, p = 0, z = np; r < cs.ineq; r++) {
+            const signed char s = signs[static_cast<size_t>(r)];
+            if (s > 0) fetch_ahead(cs, p, np), keep(cs.tuvex_list[p++]);
+            else if (s == 0) fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z++]);
         }
     } else {
         for (int z = np; z < np + nz; z++) fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z]);
@@ -1726,6 +1739,7 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
         el->row = dst;
         dst += a.stride;
         order_buf[placed++] = el;
+        measure(el);
     }
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
@@ -1734,6 +1748,7 @@ void compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const S
     order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
     std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
     cs.ineq = survivors + fresh;
+    return sizes;
 }
 
 // In non-negative mode the positive rows survive an iteration whose column
@@ -1746,28 +1761,9 @@ void mark_positive_rows(Engine_state &cs, const Signs &g, bool nonneg, Workers *
 }
 
 // The rest of the iteration's table line: rows, multiplier sizes, memory, time.
-// The sizes are read on the team when one is given.
-void log_statistics(Engine_state &cs, int R, bool choice, int stored, Workers *team) {
-    auto &parts = cs.scratch->row_sizes;
-    const int n = part_count(team);
-    parts.resize(static_cast<size_t>(n));
-    run_parts(team, [&](int i) {
-        Row_sizes sizes;  // on the stack: the parts' counts share cache lines
-        for (int r = part_start(cs.ineq, i, n), end = part_start(cs.ineq, i + 1, n); r < end; r++) {
-            fetch_ahead(cs, r, end);
-            const RAT *y = cs.tuvex_list[r]->row + 1;
-            support(cs.tuvex_list[r]->mark, R)([&](int j) { size_info(&y[j], &sizes.nonzeros, &sizes.maxbits); });
-        }
-        parts[static_cast<size_t>(i)] = sizes;
-    });
-    long long nonzeros = 0;
-    int maxbits = 0;
-    for (const Row_sizes &p : parts) {
-        nonzeros += p.nonzeros;
-        maxbits = std::max(maxbits, p.maxbits);
-    }
-    double ratio = cs.ineq > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(R + 1) * cs.ineq) : 0.0;
-    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", cs.ineq, maxbits, long_numbers_active() ? 'y' : 'n', ratio,
+void log_statistics(Engine_state &cs, int R, bool choice, int stored, const Row_sizes &sizes) {
+    double ratio = cs.ineq > 0 ? static_cast<double>(sizes.nonzeros) / (static_cast<double>(R + 1) * cs.ineq) : 0.0;
+    tuvex_log("|%9i |%5i |%4c |%7.2f |%8i |%10.2f |", cs.ineq, sizes.maxbits, long_numbers_active() ? 'y' : 'n', ratio,
               static_cast<int>(total_size / 1000), static_cast<double>(total_time()));
     if (choice && !long_numbers_active()) tuvex_log("%7i |\n", stored);
     else tuvex_log("\n");
@@ -1947,10 +1943,10 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         const int unreduced = make_new_rows(cs, fresh, wp, a, row_team(fresh));
         mark_positive_rows(cs, g, nonneg, values_team(g.np));
-        compact(cs, g, fresh, unreduced, a);
+        const Row_sizes sizes = compact(cs, g, fresh, unreduced, a);
         last_fresh = fresh;
 
-        log_statistics(cs, R, choice, stored, values_team(cs.ineq));
+        log_statistics(cs, R, choice, stored, sizes);
         if (cs.ineq > most) most = cs.ineq;
         cs.totalineq += cs.ineq;
     }
