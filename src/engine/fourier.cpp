@@ -757,7 +757,7 @@ struct Elimination_scratch {
     // rows' first slots, and the slots of the new rows; also the 32-bit
     // result rows that a team forms.
     std::vector<RAT> old_values, old_slots;
-    std::vector<signed char> signs;         // per row, of partition_by_sign, read by compact
+    std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
     std::vector<signed char> needs;         // per row, of scale_rows
     std::vector<Column_part> column_parts;  // of long_column_values
     std::vector<RAT> result_columns;  // of result_rows
@@ -1553,29 +1553,32 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team,
     }
 }
 
-// Slot 0 of every row = its value in column col.
+// Slot 0 of every row = its value in column col; the scratch signs hold
+// the values' signs for partition_by_sign.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
-    auto value = [&](int r, int) { return &cs.tuvex_list[r]->row[0]; };
-    auto nothing = [](int) {};
+    auto &signs = cs.scratch->signs;
+    signs.resize(static_cast<size_t>(cs.ineq));
+    auto row = [&](int r) { return cs.tuvex_list[r]->row; };
+    auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(row(r)[0])); };
     if (!long_numbers_active()) clear_row_scratch();
     if (team != nullptr && !long_numbers_active()) {
-        auto row = [&](int r) { return cs.tuvex_list[r]->row; };
-        if (rows_on_team(cs, *team, [&](int r) { return dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0]); }))
+        if (rows_on_team(cs, *team, [&](int r) {
+                if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
+                note_sign(r);
+                return true;
+            }))
             return;
         for (int r = 0; r < cs.ineq; r++) row(r)[0] = cs.scratch->old_values[static_cast<size_t>(r)];
     }
-    column_dots(cs, col, 1, R, team, value, nothing);
+    column_dots(cs, col, 1, R, team, [&](int r, int) { return &row(r)[0]; }, note_sign);
 }
 
-// Stable partition of the list: positives, zeros, negatives. The rows'
-// signs are read on the team when one is given.
-Signs partition_by_sign(Engine_state &cs, Workers *team) {
+// Stable partition of the list by the signs column_values noted:
+// positives, zeros, negatives.
+Signs partition_by_sign(Engine_state &cs) {
     auto &order_buf = cs.scratch->order_buf;
-    auto &signs = cs.scratch->signs;
+    const auto &signs = cs.scratch->signs;
     if (order_buf.size() < static_cast<size_t>(cs.ineq) + 1) order_buf.resize(static_cast<size_t>(cs.ineq) + 1);
-    signs.resize(static_cast<size_t>(cs.ineq));
-    for_rows(cs, 0, cs.ineq, team,
-             [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(cs.tuvex_list[r]->row[0])); });
     int np = 0, nz = 0;
     for (signed char s : signs) np += s > 0, nz += s == 0;
     for (int r = 0, ip = 0, iz = np, im = np + nz; r < cs.ineq; r++) {
@@ -1929,11 +1932,12 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
                      choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
         column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
-        const Signs g = partition_by_sign(cs, values_team(cs.ineq));
+        const Signs g = partition_by_sign(cs);
         if (g.np > 0 && (nonneg || g.nm > 0)) k++;
         long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
         tuvex_log("|%6i |%11lld ", cs.itr, h);
-        scale_rows(cs, g, R, values_team(cs.ineq - g.nz));
+        // Integral long rows need no scaling: their combination is fraction-free.
+        if (!integral) scale_rows(cs, g, R, values_team(cs.ineq - g.nz));
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
