@@ -616,8 +616,15 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
     sum.clear();
     bool big = false;
     *acc = 0;
+    // Products of two values of 32-bit size (the commonest terms) are below
+    // 2^62: summed apart, they need no overflow test.
+    i128 narrow = 0;
     for (int k = 0; k < n; k++) {
         const RAT &x = a[pos[k]], &y = b[pos[k]];
+        if ((x.den | y.den) == 0) {
+            narrow += static_cast<int64_t>(x.num) * y.num;
+            continue;
+        }
         if (x.num == 0 || y.num == 0) continue;
         if (long_is_fraction(x) || long_is_fraction(y)) return Dot::fraction;
         const bool negative = (x.num < 0) != (y.num < 0);
@@ -644,6 +651,14 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
     for (const Product_sum::Term &t : sum.pooled) {
         if (t.zx != nullptr) __builtin_prefetch(t.zx->_mp_d);
         if (t.zy != nullptr) __builtin_prefetch(t.zy->_mp_d);
+    }
+    i128 next;
+    if (!__builtin_add_overflow(*acc, narrow, &next)) {
+        *acc = next;
+    } else {
+        big = true;
+        sum.add(*acc);
+        *acc = narrow;
     }
     for (const Product_sum::Term &t : sum.pooled) {
         big = true;

@@ -1521,7 +1521,10 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team,
         }
         return;
     }
-    constexpr int chunk_products = 1 << 16;
+    // A team's chunks are large enough to pay for handing them out; this
+    // thread's are small enough that the rows are still in cache when their
+    // products are stored.
+    const int chunk_products = team != nullptr ? 1 << 16 : 1 << 9;
     auto &parts = cs.scratch->column_parts;
     const int n = part_count(team), chunk = std::max(1, chunk_products / K);
     if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
@@ -1707,10 +1710,16 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, co
     RAT *dst = cs.ar3 + a.K;
     size_t placed = 0;
     Row_sizes sizes;
-    // The sizes of the kept multipliers, read as they are moved.
+    // The sizes of the kept multipliers, read as they are moved. A long
+    // value of 32-bit size (below 2^31) is narrower than one seen of 31 bits.
     auto measure = [&](list_el *el) {
+        const bool narrow_known = long_numbers_active() && sizes.maxbits >= 31;
         int nonzeros = 0;
-        support(el->mark, R)([&](int j) { size_info(&el->row[1 + j], &nonzeros, &sizes.maxbits); });
+        support(el->mark, R)([&](int j) {
+            const RAT &v = el->row[1 + j];
+            if (narrow_known && v.den == 0) nonzeros += v.num != 0;
+            else size_info(&v, &nonzeros, &sizes.maxbits);
+        });
         sizes.nonzeros += nonzeros;
     };
     auto keep = [&](list_el *el) {
