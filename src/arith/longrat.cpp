@@ -673,57 +673,6 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
 
 }  // namespace
 
-struct Long_dots::Impl {
-    // A product: small when size is 0, else size signed limbs from start;
-    // not formed when a term was a fraction.
-    struct Entry {
-        i128 small;
-        size_t start;
-        mp_size_t size;
-        bool formed;
-    };
-    Product_sum sum;
-    std::vector<mp_limb_t> limbs;
-    std::vector<Entry> entries;
-};
-
-Long_dots::Long_dots() : impl_(new Impl()) {}
-Long_dots::~Long_dots() = default;
-Long_dots::Long_dots(Long_dots &&) noexcept = default;
-Long_dots &Long_dots::operator=(Long_dots &&) noexcept = default;
-
-void Long_dots::clear() {
-    impl_->limbs.clear();
-    impl_->entries.clear();
-}
-
-void Long_dots::add(const RAT *a, const RAT *b, const int *pos, int n) {
-    Impl &d = *impl_;
-    i128 acc;
-    const Dot dot = integral_dot(a, b, pos, n, d.sum, &acc);
-    if (dot == Dot::fraction) return d.entries.push_back({0, 0, 0, false});
-    if (dot == Dot::small) return d.entries.push_back({acc, 0, 0, true});
-    const int c = d.sum.sign();
-    if (c == 0) return d.entries.push_back({0, 0, 0, true});
-    const size_t start = d.limbs.size();
-    d.limbs.resize(start + static_cast<size_t>(d.sum.width()));
-    const mp_size_t size = d.sum.result(c, d.limbs.data() + start);
-    d.limbs.resize(start + static_cast<size_t>(std::abs(size)));
-    d.entries.push_back({0, start, size, true});
-}
-
-bool Long_dots::store(size_t i, RAT *out) const {
-    const Impl::Entry &e = impl_->entries[i];
-    if (!e.formed) return false;
-    if (e.size == 0) {
-        store_i128(out, e.small);
-    } else {
-        __mpz_struct view;
-        take_integer(out, mpz_roinit_n(&view, impl_->limbs.data() + e.start, e.size));
-    }
-    return true;
-}
-
 Long_view::Long_view(const RAT &x) {
     den_ = one_value;
     if (long_is_fraction(x)) {

@@ -24,7 +24,6 @@
 #include <gmp.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "arith/rational.h"
@@ -79,33 +78,6 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 // *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1],
 // formed over one common denominator, so only one reduction is made.
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out);
-
-// Inner products of long rows formed on several threads at once: add()
-// reads the slots and the pools' values but neither writes them nor uses
-// GMP's allocations (but for mpn's temporary space on operands of thousands
-// of limbs), so each thread may fill a Long_dots of its own. The calling
-// thread then stores the products in order, and the pools hand out their
-// values, and count their memory, in the same sequence for any number of
-// threads.
-class Long_dots {
-public:
-    Long_dots();
-    ~Long_dots();
-    Long_dots(Long_dots &&) noexcept;
-    Long_dots &operator=(Long_dots &&) noexcept;
-
-    void clear();
-    // Appends the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1];
-    // one of fractions is not formed here.
-    void add(const RAT *a, const RAT *b, const int *pos, int n);
-    // *out = the i-th product appended (the value L_RAT_dot gives); false,
-    // and nothing stored, for one that was not formed.
-    bool store(size_t i, RAT *out) const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
 
 // The row combination of a fraction-free elimination step: out[i] = |vn| *
 // p[i] + vp * n[i] over R integral entries (vp > 0 and vn < 0 the values of

@@ -31,6 +31,7 @@
 namespace tuvex {
 
 long long team_min_pairs = 1 << 15;
+long long team_min_visits = 1 << 20;
 int team_min_rows = 2048;
 
 namespace {
@@ -330,11 +331,6 @@ void move_row(RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
-// A part of the rows whose long values in a column one thread forms.
-struct Column_part {
-    Long_dots dots;
-    std::vector<int> terms;
-};
 
 // Nonzero multipliers and their largest bit size over a part of the rows.
 // The non-zero multipliers of an iteration's rows and the bits of the largest.
@@ -493,24 +489,37 @@ void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f, int mark_byt
     else rows(lo, hi);
 }
 
-// Packs the index sets of list rows lo .. hi-1, on the team when one is given.
+// Packs the sets of list rows a .. b-1 of those from lo on.
 template <class Count>
-TUVEX_HOT void pack_by(Engine_state &cs, PackedSets &sets, int lo, int hi, int nbw, Workers *team) {
-    for_rows(cs, lo, hi, team, [&](int r) { sets.set_marks<Count>(r - lo, cs.tuvex_list[r]->mark, nbw); },
-             static_cast<int>(sizeof(uint64_t)) * sets.w + 4);
+TUVEX_HOT void pack_rows(Engine_state &cs, PackedSets &sets, int lo, int a, int b, int nbw) {
+    const int bytes = static_cast<int>(sizeof(uint64_t)) * sets.w + 4;
+    for (int r = a; r < b; r++) {
+        fetch_ahead(cs, r, b, bytes);
+        sets.set_marks<Count>(r - lo, cs.tuvex_list[r]->mark, nbw);
+    }
+}
+void pack_rows_portable(Engine_state &cs, PackedSets &sets, int lo, int a, int b, int nbw) {
+    pack_rows<PortableCount>(cs, sets, lo, a, b, nbw);
 }
 #ifdef TUVEX_POPCNT_DISPATCH
-__attribute__((target("popcnt"))) void pack_instruction(Engine_state &cs, PackedSets &sets, int lo, int hi, int nbw,
-                                                        Workers *team) {
-    pack_by<InstructionCount>(cs, sets, lo, hi, nbw, team);
+__attribute__((target("popcnt"))) void pack_rows_instruction(Engine_state &cs, PackedSets &sets, int lo, int a, int b,
+                                                             int nbw) {
+    pack_rows<InstructionCount>(cs, sets, lo, a, b, nbw);
 }
 #endif
+
+// Packs the index sets of list rows lo .. hi-1, on the team when one is given.
 void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team) {
     sets.resize(words, hi - lo);
+    auto rows = pack_rows_portable;
 #ifdef TUVEX_POPCNT_DISPATCH
-    if (has_popcount()) return pack_instruction(cs, sets, lo, hi, nbw, team);
+    if (has_popcount()) rows = pack_rows_instruction;
 #endif
-    pack_by<PortableCount>(cs, sets, lo, hi, nbw, team);
+    if (team == nullptr) return rows(cs, sets, lo, lo, hi, nbw);
+    parts_on_team(*team, hi - lo, [&](int a, int b) {
+        rows(cs, sets, lo, lo + a, lo + b, nbw);
+        return true;
+    });
 }
 
 // The elements that every working row's set holds add one to every union
@@ -648,6 +657,7 @@ void reduce_sets(Set_reduction &reduction, PackedSets &sets) {
 // (late iterations of a large universe, where tight sets are small).
 struct Tight_index {
     bool used = false;
+    long long visits = 0;  // of the lists by the pair tests, estimated
     int needed = 0;
     const PackedSets *positives = nullptr;  // the positive rows' sets
     std::vector<int> el_start, el_items;    // element e's negatives, ascending
@@ -699,7 +709,8 @@ struct Tight_index {
         const int stride = std::max(1, np / 256);
         long long steps = 0;
         for (int p = 0; p < np; p += stride) tight(shared, pos, p, [&](int e) { steps += length(e); });
-        used = static_cast<double>(steps) * stride <= static_cast<double>(np) * nm * w / 4;
+        visits = steps * stride;
+        used = static_cast<double>(visits) <= static_cast<double>(np) * nm * w / 4;
         positives = &pos;
     }
     // The negatives n in lo .. hi-1 that may share `needed` tight elements
@@ -758,8 +769,6 @@ struct Elimination_scratch {
     // result rows that a team forms.
     std::vector<RAT> old_values, old_slots;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
-    std::vector<signed char> needs;         // per row, of scale_rows
-    std::vector<Column_part> column_parts;  // of long_column_values
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -1496,63 +1505,15 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
 
 // *out(r, c) = the inner product of row r with column c of the K columns at
 // cols (R values each, side by side) for every row r and column c, in row
-// order; done(r) follows the K products of row r. In 32 bits this thread
-// forms each product where it is stored. In long arithmetic the parts of a
-// chunk of rows (on the team when one is given, else one part on this
-// thread) form those of integral terms first, reading the slots and the
-// pools but writing neither; then this thread stores them in row order and
-// forms those with fractions itself. So the values are stored, and their
-// memory counted, in the same sequence for any number of threads, and the
-// products held at once stay within a chunk. The products of a chunk are
-// formed before any of them is stored.
+// order on this thread; done(r) follows the K products of row r.
 template <class Out, class Done>
-void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Workers *team, Out out, Done done) {
+void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done done) {
     auto &terms = cs.scratch->terms;
-    auto column = [&](int c) { return cols + static_cast<ptrdiff_t>(c) * R; };
-    auto form = [&](int r, int c) {
+    for (int r = 0; r < cs.ineq; r++) {
+        fetch_ahead(cs, r, cs.ineq);
         const list_el *el = cs.tuvex_list[r];
-        inner(column(c), el->row + 1, el->mark, R, out(r, c), terms);
-    };
-    if (!long_numbers_active()) {
-        for (int r = 0; r < cs.ineq; r++) {
-            fetch_ahead(cs, r, cs.ineq);
-            for (int c = 0; c < K; c++) form(r, c);
-            done(r);
-        }
-        return;
-    }
-    // A team's chunks are large enough to pay for handing them out; this
-    // thread's are small enough that the rows are still in cache when their
-    // products are stored.
-    const int chunk_products = team != nullptr ? 1 << 16 : 1 << 9;
-    auto &parts = cs.scratch->column_parts;
-    const int n = part_count(team), chunk = std::max(1, chunk_products / K);
-    if (parts.size() < static_cast<size_t>(n)) parts.resize(static_cast<size_t>(n));
-    for (int lo = 0; lo < cs.ineq; lo += chunk) {
-        const int rows = std::min(chunk, cs.ineq - lo);
-        auto first = [&](int i) { return lo + part_start(rows, i, n); };
-        run_parts(team, [&](int i) {
-            Column_part &part = parts[static_cast<size_t>(i)];
-            part.dots.clear();
-            for (int r = first(i), end = first(i + 1); r < end; r++) {
-                fetch_ahead(cs, r, end);
-                const list_el *el = cs.tuvex_list[r];
-                for (int c = 0; c < K; c++) {
-                    nonzero_terms(column(c), support(el->mark, R), part.terms);
-                    part.dots.add(column(c), el->row + 1, part.terms.data(), static_cast<int>(part.terms.size()));
-                }
-            }
-        });
-        for (int i = 0; i < n; i++) {
-            const Long_dots &dots = parts[static_cast<size_t>(i)].dots;
-            size_t at = 0;
-            for (int r = first(i), end = first(i + 1); r < end; r++) {
-                fetch_ahead(cs, r, end);
-                for (int c = 0; c < K; c++, at++)
-                    if (!dots.store(at, out(r, c))) form(r, c);
-                done(r);
-            }
-        }
+        for (int c = 0; c < K; c++) inner(cols + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, out(r, c), terms);
+        done(r);
     }
 }
 
@@ -1573,7 +1534,7 @@ void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
             return;
         for (int r = 0; r < cs.ineq; r++) row(r)[0] = cs.scratch->old_values[static_cast<size_t>(r)];
     }
-    column_dots(cs, col, 1, R, team, [&](int r, int) { return &row(r)[0]; }, note_sign);
+    column_dots(cs, col, 1, R, [&](int r, int) { return &row(r)[0]; }, note_sign);
 }
 
 // Stable partition of the list by the signs column_values noted:
@@ -1607,14 +1568,6 @@ void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
             for (int r = lo; r < hi; r++) unscale_within(row(r), cs.scratch->old_values[static_cast<size_t>(r)], visit(r));
             return true;
         });
-    } else if (team != nullptr) {
-        auto &needs = cs.scratch->needs;
-        needs.resize(static_cast<size_t>(cs.ineq));
-        for_rows(cs, 0, cs.ineq, team,
-                 [&](int r) { needs[static_cast<size_t>(r)] = scaled(r) && row_needs_scaling(row(r), visit(r)); });
-        for (int r = 0; r < cs.ineq; r++)
-            if (needs[static_cast<size_t>(r)] != 0) make_long_row_integral(row(r), R + 1);
-        return;
     }
     // In order on this thread, where a 32-bit value may leave 32 bits and
     // switch the precision at its row.
@@ -1710,15 +1663,24 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, co
     RAT *dst = cs.ar3 + a.K;
     size_t placed = 0;
     Row_sizes sizes;
-    // The sizes of the kept multipliers, read as they are moved. A long
-    // value of 32-bit size (below 2^31) is narrower than one seen of 31 bits.
+    // The sizes of the kept multipliers, read as they are moved. Values of
+    // 32-bit form (all in 32 bits; in long arithmetic those with no pool
+    // entry below 2^31) give their bits through the largest of their
+    // magnitudes (and denominators), read once at the end.
+    const bool long_mode = long_numbers_active();
+    uint32_t widest = 0;
     auto measure = [&](list_el *el) {
-        const bool narrow_known = long_numbers_active() && sizes.maxbits >= 31;
-        int nonzeros = 0;
+        long long nonzeros = 0;
         support(el->mark, R)([&](int j) {
             const RAT &v = el->row[1 + j];
-            if (narrow_known && v.den == 0) nonzeros += v.num != 0;
-            else size_info(&v, &nonzeros, &sizes.maxbits);
+            if (v.num == 0) return;
+            nonzeros++;
+            if (long_mode && v.den != 0) {
+                sizes.maxbits = std::max(sizes.maxbits, rat_bits(v));
+                return;
+            }
+            const uint32_t m = v.num < 0 ? 0u - static_cast<uint32_t>(v.num) : static_cast<uint32_t>(v.num);
+            widest = std::max({widest, m, long_mode ? 0u : static_cast<uint32_t>(v.den)});
         });
         sizes.nonzeros += nonzeros;
     };
@@ -1735,10 +1697,19 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, co
     if (nonneg) {
         // The positive and zero rows in their order before the partition,
         // which was their order in memory: each moves to or before its place.
+        // The positive rows survive an iteration whose column has negative
+        // rows too with its sign element in their sets.
+        const int sign_element = g.nm > 0 ? cs.points - cs.itr : -1;
         for (int r = 0, p = 0, z = np; r < cs.ineq; r++) {
             const signed char s = signs[static_cast<size_t>(r)];
-            if (s > 0) fetch_ahead(cs, p, np), keep(cs.tuvex_list[p++]);
-            else if (s == 0) fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z++]);
+            if (s > 0) {
+                fetch_ahead(cs, p, np);
+                list_el *el = cs.tuvex_list[p++];
+                if (sign_element >= 0) domark(el->mark + 1, sign_element);
+                keep(el);
+            } else if (s == 0) {
+                fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z++]);
+            }
         }
     } else {
         for (int z = np; z < np + nz; z++) fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z]);
@@ -1760,16 +1731,8 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, co
     order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
     std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
     cs.ineq = survivors + fresh;
+    if (widest != 0) sizes.maxbits = std::max(sizes.maxbits, 32 - __builtin_clz(widest));
     return sizes;
-}
-
-// In non-negative mode the positive rows survive an iteration whose column
-// has negative rows too with its sign element in their sets; on the team
-// when one is given.
-void mark_positive_rows(Engine_state &cs, const Signs &g, bool nonneg, Workers *team) {
-    if (!nonneg || g.np == 0 || g.nm == 0) return;
-    const int sign_element = cs.points - cs.itr;
-    for_rows(cs, 0, g.np, team, [&](int r) { domark(cs.tuvex_list[r]->mark + 1, sign_element); });
 }
 
 // The rest of the iteration's table line: rows, multiplier sizes, memory, time.
@@ -1844,7 +1807,7 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
     // overwrites only rows already read.
     auto block = [&](int i) { return cs.ar3 + static_cast<ptrdiff_t>(i) * K; };
     const bool primitive = form == Long_results::primitive;
-    column_dots(cs, columns.data(), K, R, team, [&](int i, int c) { return &block(i)[c]; },
+    column_dots(cs, columns.data(), K, R, [&](int i, int c) { return &block(i)[c]; },
                 [&](int i) {
                     RAT *out = block(i);
                     cs.tuvex_list[i]->row = out;
@@ -1909,17 +1872,18 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     a.nbw = start_working_rows(cs, a);
 
     // The team, made at the first step that uses it. Steps with few pairs or
-    // rows stay on this thread, where a team would not pay. The row
-    // operations that write long values (and may switch the precision) go to
-    // the team in 32 bits only: the pools of long values are not thread-safe.
+    // rows stay on this thread, where a team would not pay. The passes over
+    // the rows go to the team in 32 bits only: long values are stored by
+    // this thread (the pools are not thread-safe), and a pass that has this
+    // thread store what the team formed costs more in moving the rows
+    // between the cores' caches than forming the values on the team saves.
     std::unique_ptr<Workers> team;
     auto team_for = [&](bool pays) -> Workers * {
         if (elimination_threads <= 1 || !pays) return nullptr;
         if (!team) team.reset(new Workers(elimination_threads));
         return team.get();
     };
-    auto values_team = [&](int rows) { return team_for(rows >= team_min_rows); };
-    auto row_team = [&](int rows) { return long_numbers_active() ? nullptr : values_team(rows); };
+    auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : team_for(rows >= team_min_rows); };
     int k = 1, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -1951,11 +1915,13 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
         const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, values_team(cs.ineq));
-        Workers *helpers = all_pairs ? nullptr : team_for(static_cast<long long>(g.np) * g.nm >= team_min_pairs);
+        // Through the tight index the tests visit lists instead of testing every pair.
+        const Tight_index &index = cs.scratch->tight_index;
+        const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
+        Workers *helpers = all_pairs ? nullptr : team_for(many);
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
-        const int unreduced = make_new_rows(cs, fresh, wp, a, row_team(fresh));
-        mark_positive_rows(cs, g, nonneg, values_team(g.np));
+        const int unreduced = make_new_rows(cs, fresh, wp, a, values_team(fresh));
         const Row_sizes sizes = compact(cs, g, fresh, unreduced, a);
         last_fresh = fresh;
 

@@ -228,9 +228,9 @@ context("fourier-motzkin elimination") {
             {"long numbers", wide, 5, 0},
             {"long numbers, rational points", rational, 4, 0},
         };
-        const long long saved_pairs = team_min_pairs;
+        const long long saved_pairs = team_min_pairs, saved_visits = team_min_visits;
         const int saved_rows = team_min_rows;
-        team_min_pairs = 1;
+        team_min_pairs = team_min_visits = 1;
         team_min_rows = 1;
         for (const Case &c : cases) {
             Outcome one = facets_on(c.pts, c.d, 1, c.precision), two = facets_on(c.pts, c.d, 2, c.precision),
@@ -240,6 +240,7 @@ context("fourier-motzkin elimination") {
             if (c.precision == 0) CATCH_CHECK(std::string(one.log.find("|   y |") != std::string::npos ? "" : c.name) == "");
         }
         team_min_pairs = saved_pairs;
+        team_min_visits = saved_visits;
         team_min_rows = saved_rows;
     }
 
