@@ -1,5 +1,7 @@
 #include <testthat.h>
 
+#include <gmpxx.h>
+
 #include <cstring>
 #include <numeric>
 #include <regex>
@@ -35,11 +37,13 @@ void load_points(Call_state &cs, const std::vector<Row> &pts, int d, int precisi
 }
 
 // The facet enumeration of the points up to the elimination; returns idx.
-int *facets_of(Call_state &cs, const std::vector<Row> &pts, int d, int precision = -1) {
+int *facets_of(Call_state &cs, const std::vector<Row> &pts, int d, int precision = -1,
+               Long_results form = Long_results::unit_rhs) {
     load_points(cs, pts, d, precision);
     int width;
     int *idx = points_to_system(cs, cs.ar1, 1, &width);
-    fourier_motzkin(cs, "unused.ieq", cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 1, idx, nullptr);
+    fourier_motzkin(cs, "unused.ieq", cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 1, idx, nullptr,
+                    form);
     return idx;
 }
 
@@ -193,8 +197,8 @@ context("fourier-motzkin elimination") {
         // the team's tests grow and the replay meets rows of earlier blocks.
         // Then come cases that switch to long numbers in a step whose row
         // values, scalings or new rows the team formed in 32 bits, and cases
-        // in long numbers from the first step, whose row values the team forms
-        // (but for terms with fractions, which the rational points give).
+        // in long numbers from the first step, whose pair tests the team makes
+        // (with terms with fractions, which the rational points give).
         struct Case {
             const char *name;
             std::vector<Row> pts;
@@ -242,6 +246,41 @@ context("fourier-motzkin elimination") {
         team_min_pairs = saved_pairs;
         team_min_visits = saved_visits;
         team_min_rows = saved_rows;
+    }
+
+    test_that("long result rows kept primitive are the rows scaled to right-hand side 1, made integral") {
+        // Points of 2 * 10^7 and more: the elimination runs in long numbers.
+        std::vector<Row> pts = lcg_points(24, 4, -1000, 2001, 29);
+        for (size_t i = 0; i < pts.size(); i++)
+            for (int j = 0; j < 4; j++) pts[i][j] = q(pts[i][j].num * 20011 + static_cast<int>((5 * i + j) % 11));
+        auto rows_as_text = [&](Long_results form) {
+            Call_state cs;
+            facets_of(cs, pts, 4, 0, form);
+            std::vector<std::vector<std::string>> rows;
+            for (const Row &row : result_rows(cs, cs.dim + 1 - cs.equa)) {
+                rows.emplace_back();
+                for (const RAT &x : row) rows.back().push_back(rat_decimal(x, true) + "/" + rat_decimal(x, false));
+            }
+            return rows;
+        };
+        const auto scaled = rows_as_text(Long_results::unit_rhs), primitive = rows_as_text(Long_results::primitive);
+        CATCH_CHECK((scaled.size() == primitive.size() && !scaled.empty()));
+        int fractions = 0, wrong = 0;
+        for (size_t i = 0; i < scaled.size() && i < primitive.size(); i++) {
+            // p = |p_rhs| u (p = u for right-hand side 0), integral and primitive.
+            const mpq_class rhs(primitive[i].back()), factor = rhs == 0 ? mpq_class(1) : mpq_class(abs(rhs));
+            mpz_class g = 0;
+            bool right = true;
+            for (size_t j = 0; j < scaled[i].size(); j++) {
+                const mpq_class u(scaled[i][j]), p(primitive[i][j]);
+                right = right && p.get_den() == 1 && p == factor * u;
+                mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), p.get_num().get_mpz_t());
+                fractions += u.get_den() != 1;
+            }
+            wrong += !right || g != 1;
+        }
+        CATCH_CHECK(wrong == 0);
+        CATCH_CHECK(fractions > 0);  // the scaled rows are no integral rows already
     }
 
     test_that("trivial result rows: 0 <= 1 removed, 0 <= -1 inconsistent") {
