@@ -49,14 +49,12 @@ namespace {
 
 inline bool out_of_range(int64_t x) { return x > MAXINT || x < -MAXINT; }
 
-inline int64_t abs64(int32_t x) { return x < 0 ? -static_cast<int64_t>(x) : x; }
-
-// gcd of two magnitudes of 32-bit values (at most 2^31) in 32-bit division,
-// which is much faster than 64-bit division.
-inline int64_t gcd32(int64_t a, int64_t b) { return gcd<uint32_t>(static_cast<uint32_t>(a), static_cast<uint32_t>(b)); }
+// |x| of a 32-bit value, whose magnitude is at most MAXINT.
+inline uint32_t magnitude(int64_t x) { return static_cast<uint32_t>(x < 0 ? -x : x); }
 
 // Shared body of addition and subtraction: sign is +1 or -1 for b. False
-// (out untouched) when the result or an intermediate leaves 32 bits.
+// (out untouched) when the result or an intermediate leaves 32 bits. Every
+// division is one of magnitudes below 2^31, made in 32 bits.
 inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, int sign) {
     int64_t s, d;
     int64_t bn = sign * static_cast<int64_t>(b0);
@@ -65,13 +63,14 @@ inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, in
         if (out_of_range(s)) return false;
         d = a1;
     } else {
-        int64_t g = gcd32(a1, b1);
-        int64_t f = a1 / g;
+        // lcm = (a1 / g) b1 = a1 (b1 / g)
+        const uint32_t g = gcd<uint32_t>(static_cast<uint32_t>(a1), static_cast<uint32_t>(b1));
+        const int64_t f = static_cast<uint32_t>(a1) / g, h = static_cast<uint32_t>(b1) / g;
         int64_t lcm = f * b1;
         if (out_of_range(lcm)) return false;
-        int64_t pa = (lcm / a1) * a0;
+        int64_t pa = h * a0;
         if (out_of_range(pa)) return false;
-        int64_t pb = (lcm / b1) * bn;
+        int64_t pb = f * bn;
         if (out_of_range(pb)) return false;
         s = pa + pb;
         if (out_of_range(s)) return false;
@@ -82,10 +81,10 @@ inline bool add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, in
         out->den = 1;
         return true;
     }
-    int64_t g = gcd32(s < 0 ? -s : s, d);
+    const uint32_t m = magnitude(s), g = gcd<uint32_t>(m, static_cast<uint32_t>(d));
     if (g > 1) {
-        s /= g;
-        d /= g;
+        s = s < 0 ? -static_cast<int64_t>(m / g) : m / g;
+        d = static_cast<uint32_t>(d) / g;
     }
     out->num = static_cast<int32_t>(s);
     out->den = static_cast<int32_t>(d);
@@ -103,25 +102,27 @@ bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) 
 }
 
 bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
-    int64_t an = a0, ad = a1, bn = b0, bd = b1;
-    int64_t g1 = an == 0 ? bd : gcd32(abs64(a0), bd);
+    // The cross gcds first, on magnitudes in 32 bits; the sign apart.
+    uint32_t an = magnitude(a0), ad = static_cast<uint32_t>(a1), bn = magnitude(b0), bd = static_cast<uint32_t>(b1);
+    const bool negative = (a0 < 0) != (b0 < 0);
+    const uint32_t g1 = an == 0 ? bd : gcd<uint32_t>(an, bd);
     if (g1 > 1) {
         an /= g1;
         bd /= g1;
     }
-    int64_t g2 = bn == 0 ? ad : gcd32(abs64(b0), ad);
+    const uint32_t g2 = bn == 0 ? ad : gcd<uint32_t>(bn, ad);
     if (g2 > 1) {
         bn /= g2;
         ad /= g2;
     }
     int64_t pn = 0;
     if (an != 0) {
-        pn = an * bn;
+        pn = static_cast<int64_t>(an) * bn;
         if (out_of_range(pn)) return false;
     }
-    int64_t pd = ad * bd;
+    int64_t pd = static_cast<int64_t>(ad) * bd;
     if (out_of_range(pd)) return false;
-    out->num = static_cast<int32_t>(pn);
+    out->num = static_cast<int32_t>(negative ? -pn : pn);
     out->den = static_cast<int32_t>(pd);
     return true;
 }
@@ -140,7 +141,7 @@ void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
 
 void I_RAT_assign(RAT *dst, const RAT *src) { *dst = *src; }
 
-int igcd(int a, int b) { return static_cast<int>(gcd32(abs64(a), abs64(b))); }
+int igcd(int a, int b) { return static_cast<int>(gcd<uint32_t>(magnitude(a), magnitude(b))); }
 
 int gcdrow(int *list, int m) {
     while (m > 0) {

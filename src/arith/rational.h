@@ -72,19 +72,37 @@ void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 // gcd of two non-negative integers of any width, gcd(0, b) = b: the one gcd
 // of the code (the 32-bit arithmetic in 64-bit intermediates, the point
 // filter in 128 bits), inline for the hot paths of the arithmetic.
+// Trailing zero bits of x != 0 (of up to 128 bits).
+template <class I>
+inline int trailing_zeros(I x) {
+    if constexpr (sizeof(I) <= 4) {
+        return __builtin_ctz(static_cast<uint32_t>(x));
+    } else if constexpr (sizeof(I) <= 8) {
+        return __builtin_ctzll(static_cast<uint64_t>(x));
+    } else {
+        const uint64_t low = static_cast<uint64_t>(x);
+        return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(x >> 64));
+    }
+}
+// Binary (Stein's) algorithm: shifts and subtractions, no division, which
+// costs tens of cycles for every step of Euclid's.
 template <class I>
 inline I gcd(I a, I b) {
-    if (a < b) {
-        I t = a;
-        a = b;
-        b = t;
-    }
-    while (b != 0) {
-        I r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
+    if (a == 0) return b;
+    if (b == 0) return a;
+    if (a == 1 || b == 1) return 1;  // the commonest case: a denominator 1
+    const int shift = trailing_zeros(a | b);
+    a >>= trailing_zeros(a);
+    do {
+        b >>= trailing_zeros(b);
+        if (a > b) {
+            const I t = a;
+            a = b;
+            b = t;
+        }
+        b -= a;
+    } while (b != 0);
+    return a << shift;
 }
 // gcd of two 32-bit integers (positive; igcd(0, b) = b, igcd(a, 0) = |a|).
 int igcd(int a, int b);
