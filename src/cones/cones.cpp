@@ -118,19 +118,6 @@ void apex_rows(int d, std::vector<RAT> &rows) {
     }
 }
 
-// Sets every slot of ar3 outside the rows of list elements 0 .. n-1 (len
-// slots each) to zero, so that the return to 32 bits depends on the result
-// rows alone, not on the multipliers left from the elimination.
-void clear_scratch_of_ar3(Engine_state &cs, int n, int len) {
-    std::vector<char> keep(static_cast<size_t>(cs.nel_ar3), 0);
-    for (int i = 0; i < n; i++) {
-        ptrdiff_t at = cs.tuvex_list[i]->row - cs.ar3;
-        if (at >= 0 && at + len <= cs.nel_ar3) std::fill(keep.begin() + at, keep.begin() + at + len, 1);
-    }
-    for (int s = 0; s < cs.nel_ar3; s++)
-        if (!keep[s]) RAT_assign(&cs.ar3[s], &RAT_const[0]);
-}
-
 // Leaves the arithmetic as a conversion found it: no long values, 32 bits.
 void release_engine() {
     initialize();

@@ -1,5 +1,6 @@
 #include "engine/rowstore.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -96,6 +97,16 @@ void reallocate(Engine_state &cs, int n, RAT **wp) {
         cs.tuvex_list[i]->aux = pointer(auxs[i]);
     }
     *wp = pointer(w);
+}
+
+void clear_scratch_of_ar3(Engine_state &cs, int n, int len) {
+    std::vector<char> keep(static_cast<size_t>(cs.nel_ar3), 0);
+    for (int i = 0; i < n; i++) {
+        ptrdiff_t at = cs.tuvex_list[i]->row - cs.ar3;
+        if (at >= 0 && at + len <= cs.nel_ar3) std::fill(keep.begin() + at, keep.begin() + at + len, 1);
+    }
+    for (int s = 0; s < cs.nel_ar3; s++)
+        if (!keep[s]) RAT_assign(&cs.ar3[s], &RAT_const[0]);
 }
 
 void release_list(Engine_state &cs) {

@@ -86,6 +86,10 @@ void listptoar(Engine_state &cs, RAT *base, int n, int stride, int nwords);
 void rmlistel(Engine_state &cs, int nwords, int a, int n, int copy, int rowl);
 // Grows ar3 by 100000 slots, keeping row and aux of elements 0 .. n-1 and *wp valid.
 void reallocate(Engine_state &cs, int n, RAT **wp);
+// Sets every slot of ar3 outside the rows of list elements 0 .. n-1 (len
+// slots each) to zero, so that a return to 32 bits depends on those rows
+// alone, not on the multipliers left from an elimination.
+void clear_scratch_of_ar3(Engine_state &cs, int n, int len);
 // Sets bit (bit mod 32) of words[bit / 32].
 inline void domark(uint32_t *words, int bit) { words[bit / 32] |= 1u << (bit % 32); }
 

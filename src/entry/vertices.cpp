@@ -33,7 +33,23 @@ void vertex_mode(Call_state &cs, const char *file) {
     // The polar points, with the origin appended, as a point set.
     int width;
     int *idx = points_to_system(cs, rows, 0, &width);
-    fourier_motzkin(cs, nullptr, cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 0, idx, nullptr);
+    // Where nothing but the shift by the valid point follows, long result
+    // rows stay primitive integral, and are scaled to right-hand side 1 only
+    // after a return to 32 bits where they fit: scaled in long numbers, every
+    // value would take a GMP fraction (the most memory of a large run).
+    const bool scale_late = (cs.option & OPT_v) == 0 && e0 == 0 && cs.equa == 0;
+    fourier_motzkin(cs, nullptr, cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 0, idx, nullptr,
+                    scale_late ? Long_results::primitive : Long_results::unit_rhs);
+    if (scale_late && long_numbers_active()) {
+        cs.ar2 = RATallo(cs.ar2, cs.nel_ar2, 0);
+        cs.nel_ar2 = 0;
+        clear_scratch_of_ar3(cs, cs.ineq, cs.dim + 1);
+        return_from_mp();
+        for (int i = 0; i < cs.ineq; i++) {
+            RAT *row = cs.tuvex_list[i]->row;
+            RAT_row_prim(row, row, &row[cs.dim], cs.dim + 1);
+        }
+    }
     if ((cs.option & OPT_v) != 0) {
         if (dropped > 0) {
             restore_points(cs, rows, all);

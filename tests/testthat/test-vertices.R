@@ -295,3 +295,23 @@ test_that("dropping redundant inequalities changes no vertex, ray, incidence or 
     expect_dropping_keeps_results(file, "inequalities dropped as redundant", case[[7]])
   }
 })
+
+test_that("vertices and rays beyond 32 bits come back exactly around a valid point, in every precision", {
+  # x1 >= 3000000007, x2 >= -5000000011, x3 >= 7/3: one vertex, the rays e1,
+  # e2, e3; and the box between that vertex and (6000000011, 1, 3) with a
+  # rational face: the eight corners.
+  lo <- c("3000000007", "-5000000011", "7/3")
+  cone <- ieq(c("-x1 <= -3000000007", "-x2 <= 5000000011", "-3 x3 <= -7"), valid = c("3000000008", "-5000000010", "3"))
+  box <- ieq(c("-x1 <= -3000000007", "-x2 <= 5000000011", "-3 x3 <= -7", "x1 <= 6000000011", "x2 <= 1", "x3 <= 3"),
+             valid = c("3000000008", "-5000000010", "5/2"))
+  corners <- as.matrix(expand.grid(c(lo[1], "6000000011"), c(lo[2], "1"), c(lo[3], "3"), stringsAsFactors = FALSE))
+  for (long in c(FALSE, TRUE)) for (incidence in c(FALSE, TRUE)) {
+    v <- vertices(cone, long = long, incidence = incidence)
+    label <- paste("long", long, "incidence", incidence)
+    expect_identical(row_set(v$conv), paste(lo, collapse = " "), label = label)
+    expect_identical(row_set(v$cone), row_set(diag(3)), label = label)
+    w <- vertices(box, long = long, incidence = incidence)
+    expect_identical(row_set(w$conv), row_set(corners), label = label)
+    expect_identical(nrow(w$cone), 0L, label = label)
+  }
+})
