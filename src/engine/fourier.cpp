@@ -599,6 +599,9 @@ struct Set_reduction {
     }
     // The Chernikov bound on the reduced sets.
     int limit(int k) const { return active ? k - common_count : k; }
+    // Whether every union of two sets passes the bound k: none holds more
+    // than the elements that some set holds.
+    bool bound_passes_all(int k) const { return computed && static_cast<int>(position.size()) + common_count <= k; }
     // Writes the full set of reduced set u (cardinality c) into mark words 0 .. nbw.
     void write_marks(const uint64_t *u, int width, int c, uint32_t *mark, int nbw) {
         if (!active) return unpack_marks(u, width, c, mark, nbw);
@@ -758,6 +761,7 @@ struct Elimination_scratch {
     Tight_index tight_index;
     Candidate_scratch candidate_scratch;
     std::vector<Survivors> block_parts;
+    bool bound_passes_all = false;  // of pack_groups: the bound rejects no pair
     std::vector<int> new_ids, start_ids, id_position, block_ids, superseded;
     SignTable sign_table;
     // The pair list of option o as sets over the rows' slots: adjacent[s]
@@ -828,7 +832,7 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
     int fresh = 0;
     uint32_t *scratch_marks;
     allo_list(cs, cs.ineq, &scratch_marks, cs.blocks);
-    const bool counting = tight_index.used;
+    const bool counting = tight_index.used, passes_all = cs.scratch->bound_passes_all;
     for (int p = 0; p < np; p++) {
         check_interrupt();
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
@@ -836,10 +840,12 @@ TUVEX_HOT int combine_pairs(Engine_state &cs, int np, int nz, int k, bool all_pa
         const int *listed = candidate_scratch.out.data();
         const int m = counting ? static_cast<int>(candidate_scratch.out.size()) : nm;
         for (int i = 0;; i++) {
-            // The bound rejects most pairs: a tight loop to the next that passes.
-            i = counting ? next_within<Count, W>(sp, neg, w, i, m, limit, [listed](int j) { return listed[j]; })
-                         : next_within_range<Count, W>(sp, neg, w, i, m, limit);
-            if (i == m) break;
+            // The bound rejects most pairs: a tight loop to the next that
+            // passes, unless it passes them all.
+            if (!passes_all)
+                i = counting ? next_within<Count, W>(sp, neg, w, i, m, limit, [listed](int j) { return listed[j]; })
+                             : next_within_range<Count, W>(sp, neg, w, i, m, limit);
+            if (i >= m) break;
             const int n = counting ? listed[i] : i;
             const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, limit);
 #ifdef TUVEX_POPCNT_DISPATCH
@@ -906,7 +912,7 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
     const int *zero_count = zero_sets.count.data(), *new_count = new_sets.count.data();
     const uint64_t *fresh_bits = new_sets.bits.data();
     Candidate_scratch &scratch = out.candidates;
-    const bool counting = tight_index.used;
+    const bool counting = tight_index.used, passes_all = cs.scratch->bound_passes_all;
     int p = static_cast<int>(lo / nm), first_n = static_cast<int>(lo % nm);
     for (long long x = lo; x < hi; p++, first_n = 0) {
         const uint64_t *sp = pos + static_cast<size_t>(p) * w;
@@ -917,9 +923,10 @@ TUVEX_HOT void test_pairs(Engine_state &cs, long long lo, long long hi, int nm, 
         const int *listed = scratch.out.data();
         const int m = counting ? static_cast<int>(scratch.out.size()) : last_n - first_n;
         for (int i = 0;; i++) {
-            i = counting ? next_within<Count, W>(sp, neg, w, i, m, k, [listed](int j) { return listed[j]; })
-                         : next_within_range<Count, W>(sp, neg + static_cast<size_t>(first_n) * w, w, i, m, k);
-            if (i == m) break;
+            if (!passes_all)
+                i = counting ? next_within<Count, W>(sp, neg, w, i, m, k, [listed](int j) { return listed[j]; })
+                             : next_within_range<Count, W>(sp, neg + static_cast<size_t>(first_n) * w, w, i, m, k);
+            if (i >= m) break;
             const int n = counting ? listed[i] : first_n + i;
             const int cnt = unite<Count, W>(sp, neg + static_cast<size_t>(n) * w, u, w, k);
             const size_t first = out.lies_in.size();
@@ -1587,6 +1594,7 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
     auto &neg_sets = cs.scratch->neg_sets;
     reduction.active = reduction.computed = false;
     tight_index.used = false;
+    cs.scratch->bound_passes_all = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
     pack(cs, pos_sets, 0, g.np, words, nbw, team);
     pack(cs, zero_sets, g.np, g.np + g.nz, words, nbw, team);
@@ -1594,6 +1602,7 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
     reduction.start({&pos_sets, &zero_sets, &neg_sets});
     for (PackedSets *sets : {&pos_sets, &zero_sets, &neg_sets}) reduce_sets(reduction, *sets);
     const int limit = reduction.limit(k);
+    cs.scratch->bound_passes_all = !all_pairs && reduction.bound_passes_all(k);
     if (!all_pairs) tight_index.build(reduction, pos_sets, neg_sets, limit);
     return limit;
 }
