@@ -1560,10 +1560,9 @@ Signs partition_by_sign(Engine_state &cs) {
     return {np, nz, cs.ineq - np - nz};
 }
 
-// Every positive and negative row scaled to value +1 or -1.
-// In 32 bits the team scales the rows; in long arithmetic it finds the rows
-// that need it, which this thread then scales, since the team must not
-// write long values.
+// Every positive and negative row scaled to value +1 or -1 (in long
+// arithmetic made integral instead), on the team when one is given (in 32
+// bits only).
 void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
     auto scaled = [&](int r) { return r < g.np || r >= g.np + g.nz; };
     auto visit = [&](int r) { return support(cs.tuvex_list[r]->mark, R); };
