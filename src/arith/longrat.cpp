@@ -80,19 +80,6 @@ inline bool fits_inline(mpz_srcptr z, uint64_t *m) {
 
 inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; }
 
-uint64_t gcd64(uint64_t a, uint64_t b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    int shift = __builtin_ctzll(a | b);
-    a >>= __builtin_ctzll(a);
-    while (b != 0) {
-        b >>= __builtin_ctzll(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    }
-    return a << shift;
-}
-
 // --- the pools --------------------------------------------------------------
 
 // GMP values (integers or fractions) in fixed-size pages that never move,
@@ -547,8 +534,8 @@ struct Row_gcd {
         if (x.num == 0 || is_one()) return;
         if (!is_inline(x)) return add(integer_entry(x));
         uint64_t m = inline_magnitude(x);
-        if (is_big) small = gcd64(m, mpz_fdiv_ui(big, m)), is_big = false;
-        else small = gcd64(small, m);
+        if (is_big) small = gcd<uint64_t>(m, mpz_fdiv_ui(big, m)), is_big = false;
+        else small = gcd<uint64_t>(small, m);
     }
     // A non-zero integer.
     void add(mpz_srcptr z) {
@@ -814,7 +801,7 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
                 continue;
             }
             if (small_factor && is_inline(x)) {
-                uint64_t m = inline_magnitude(x), g = gcd64(m, fm);
+                uint64_t m = inline_magnitude(x), g = gcd<uint64_t>(m, fm);
                 int64_t num = static_cast<int64_t>(m / g);
                 long_store_int(&out[i], x.num < 0 ? -num : num, static_cast<int64_t>(fm / g));
                 continue;
@@ -880,7 +867,7 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
     if (small_weights) {
         wp = inline_magnitude(vn);
         wn = inline_magnitude(vp);
-        const uint64_t c = gcd64(wp, wn);
+        const uint64_t c = gcd<uint64_t>(wp, wn);
         lwp = wp /= c;
         lwn = wn /= c;
         zwp = mpz_roinit_n(&swp, &lwp, 1);

@@ -69,9 +69,6 @@ bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_assign(RAT *dst, const RAT *src);
 void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
-// gcd of two non-negative integers of any width, gcd(0, b) = b: the one gcd
-// of the code (the 32-bit arithmetic in 64-bit intermediates, the point
-// filter in 128 bits), inline for the hot paths of the arithmetic.
 // Trailing zero bits of x != 0 (of up to 128 bits).
 template <class I>
 inline int trailing_zeros(I x) {
@@ -84,6 +81,9 @@ inline int trailing_zeros(I x) {
         return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(x >> 64));
     }
 }
+// gcd of two non-negative integers of any width, gcd(0, b) = b: the one gcd
+// of the code (the 32-bit arithmetic, the long numbers' machine words, the
+// point filter in 128 bits), inline for the hot paths of the arithmetic.
 // Binary (Stein's) algorithm: shifts and subtractions, no division, which
 // costs tens of cycles for every step of Euclid's.
 template <class I>

@@ -151,12 +151,7 @@ bool cone_rows(Engine_state &cs, const RAT *rays, int n, int d, std::vector<RAT>
     if (d - e > 0) fourier_motzkin(cs, "TestIT", d - e, n + 1, n - d + e, 1, idx + first, nullptr, Long_results::primitive);
     else cs.ineq = 0;
 
-    if (mp_state == 1) {
-        cs.ar2 = RATallo(cs.ar2, cs.nel_ar2, 0);
-        cs.nel_ar2 = 0;
-        clear_scratch_of_ar3(cs, cs.ineq, K);
-        return_from_mp();
-    }
+    if (mp_state == 1) results_to_32_bits(cs, K);
     if (mp_state == 1) return false;
     if (cs.ineq > 0) sort(cs, integer_rows(cs, K, 0, cs.ineq), K, 0, cs.ineq);
 

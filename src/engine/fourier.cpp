@@ -331,8 +331,6 @@ void move_row(RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
 inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
-
-// Nonzero multipliers and their largest bit size over a part of the rows.
 // The non-zero multipliers of an iteration's rows and the bits of the largest.
 struct Row_sizes {
     long long nonzeros = 0;
@@ -437,17 +435,6 @@ struct SignTable {
 // part i of them.
 inline int team_parts(const Workers &team) { return 4 * team.size(); }
 inline int part_start(int n, int i, int parts) { return static_cast<int>(static_cast<long long>(n) * i / parts); }
-
-// The parts of a step's rows with or without a team (one part).
-inline int part_count(const Workers *team) { return team != nullptr ? team_parts(*team) : 1; }
-
-// Runs part(i) for the part_count(team) parts i: on the team when one is
-// given, else on this thread.
-template <class F>
-void run_parts(Workers *team, F part) {
-    if (team != nullptr) team->run(team_parts(*team), part);
-    else part(0);
-}
 
 // Runs part(lo, hi) on the team over the rows lo .. hi-1 of a split of rows
 // 0 .. n-1; true when every part gave true. The 32-bit row operations of a
@@ -1525,14 +1512,15 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done 
 }
 
 // Slot 0 of every row = its value in column col; the scratch signs hold
-// the values' signs for partition_by_sign.
+// the values' signs for partition_by_sign. Like every pass over the rows,
+// it is given a team in 32 bits only (see fourier_motzkin).
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &signs = cs.scratch->signs;
     signs.resize(static_cast<size_t>(cs.ineq));
     auto row = [&](int r) { return cs.tuvex_list[r]->row; };
     auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(row(r)[0])); };
-    if (!long_numbers_active()) clear_row_scratch();
-    if (team != nullptr && !long_numbers_active()) {
+    clear_row_scratch();
+    if (team != nullptr) {
         if (rows_on_team(cs, *team, [&](int r) {
                 if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
                 note_sign(r);
@@ -1561,14 +1549,13 @@ Signs partition_by_sign(Engine_state &cs) {
 }
 
 // Every positive and negative row scaled to value +1 or -1 (in long
-// arithmetic made integral instead), on the team when one is given (in 32
-// bits only).
+// arithmetic made integral instead), on the team when one is given.
 void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
     auto scaled = [&](int r) { return r < g.np || r >= g.np + g.nz; };
     auto visit = [&](int r) { return support(cs.tuvex_list[r]->mark, R); };
     auto row = [&](int r) { return cs.tuvex_list[r]->row; };
     clear_row_scratch();
-    if (team != nullptr && !long_numbers_active()) {
+    if (team != nullptr) {
         if (rows_on_team(cs, *team, [&](int r) { return !scaled(r) || scale_within(row(r), visit(r)); })) return;
         parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
             for (int r = lo; r < hi; r++) unscale_within(row(r), cs.scratch->old_values[static_cast<size_t>(r)], visit(r));
@@ -1810,7 +1797,7 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
             copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);
     make_long_row_integral(columns.data(), K * R);
     clear_row_scratch();
-    if (!long_numbers_active() && team != nullptr && result_rows_on_team(cs, columns.data(), R, K, *team)) return;
+    if (team != nullptr && result_rows_on_team(cs, columns.data(), R, K, *team)) return;
     // Row i's block lies below row i, so storing the blocks in row order
     // overwrites only rows already read.
     auto block = [&](int i) { return cs.ar3 + static_cast<ptrdiff_t>(i) * K; };

@@ -99,14 +99,17 @@ void reallocate(Engine_state &cs, int n, RAT **wp) {
     *wp = pointer(w);
 }
 
-void clear_scratch_of_ar3(Engine_state &cs, int n, int len) {
+int results_to_32_bits(Engine_state &cs, int len) {
+    cs.ar2 = RATallo(cs.ar2, cs.nel_ar2, 0);
+    cs.nel_ar2 = 0;
     std::vector<char> keep(static_cast<size_t>(cs.nel_ar3), 0);
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < cs.ineq; i++) {
         ptrdiff_t at = cs.tuvex_list[i]->row - cs.ar3;
         if (at >= 0 && at + len <= cs.nel_ar3) std::fill(keep.begin() + at, keep.begin() + at + len, 1);
     }
     for (int s = 0; s < cs.nel_ar3; s++)
         if (!keep[s]) RAT_assign(&cs.ar3[s], &RAT_const[0]);
+    return return_from_mp();
 }
 
 void release_list(Engine_state &cs) {

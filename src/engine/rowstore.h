@@ -86,10 +86,12 @@ void listptoar(Engine_state &cs, RAT *base, int n, int stride, int nwords);
 void rmlistel(Engine_state &cs, int nwords, int a, int n, int copy, int rowl);
 // Grows ar3 by 100000 slots, keeping row and aux of elements 0 .. n-1 and *wp valid.
 void reallocate(Engine_state &cs, int n, RAT **wp);
-// Sets every slot of ar3 outside the rows of list elements 0 .. n-1 (len
-// slots each) to zero, so that a return to 32 bits depends on those rows
-// alone, not on the multipliers left from an elimination.
-void clear_scratch_of_ar3(Engine_state &cs, int n, int len);
+// After an elimination: releases its system (ar2), sets every slot of ar3
+// outside the result rows (list elements 0 .. ineq-1, len slots each) to
+// zero, and returns to 32 bits when what is left fits, so that the return
+// depends on the result rows alone, not on the multipliers left in ar3.
+// What return_from_mp returns.
+int results_to_32_bits(Engine_state &cs, int len);
 // Sets bit (bit mod 32) of words[bit / 32].
 inline void domark(uint32_t *words, int bit) { words[bit / 32] |= 1u << (bit % 32); }
 

@@ -41,10 +41,7 @@ void vertex_mode(Call_state &cs, const char *file) {
     fourier_motzkin(cs, nullptr, cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 0, idx, nullptr,
                     scale_late ? Long_results::primitive : Long_results::unit_rhs);
     if (scale_late && long_numbers_active()) {
-        cs.ar2 = RATallo(cs.ar2, cs.nel_ar2, 0);
-        cs.nel_ar2 = 0;
-        clear_scratch_of_ar3(cs, cs.ineq, cs.dim + 1);
-        return_from_mp();
+        results_to_32_bits(cs, cs.dim + 1);
         for (int i = 0; i < cs.ineq; i++) {
             RAT *row = cs.tuvex_list[i]->row;
             RAT_row_prim(row, row, &row[cs.dim], cs.dim + 1);
