@@ -1879,7 +1879,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         return team.get();
     };
     auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : team_for(rows >= team_min_rows); };
-    int k = 1, most = 0, stored = 0, last_fresh = R;
+    int k = 1, uncut = 0, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
         check_interrupt();
@@ -1897,11 +1897,17 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         }
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
-                     choose_column(cs, t, T, R, a.K, k, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
+                     choose_column(cs, t, T, R, a.K, k + uncut, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
         column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
         const Signs g = partition_by_sign(cs);
-        if (g.np > 0 && (nonneg || g.nm > 0)) k++;
+        // The bound counts the steps that cut the rows' cone. A column without
+        // negative rows leaves the rows and their sets as they are, the step a
+        // system without that column would take, so it must not loosen the
+        // bound (late in a long vertex enumeration, a few such columns made it
+        // pass every pair). Option o's column choice counts them as it always has.
+        if (g.np > 0 && g.nm > 0) k++;
+        else if (g.np > 0 && nonneg) uncut++;
         long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
         tuvex_log("|%6i |%11lld ", cs.itr, h);
         // Integral long rows need no scaling: their combination is fraction-free.

@@ -294,6 +294,11 @@ test_that("dropping redundant inequalities changes no vertex, ray, incidence or 
     write_system(file, case[[2]], case[[3]], case[[4]], case[[5]], case[[6]])
     expect_dropping_keeps_results(file, "inequalities dropped as redundant", case[[7]])
   }
+  # Rows that touch faces of a box without cutting it, then cuts through those
+  # faces: the steps of the rows that cut nothing change none of the sets, and
+  # a bound they tightened or loosened would show in the cuts' vertices.
+  use_fixture("box-faces.ieq")
+  expect_dropping_keeps_results("box-faces.ieq", "inequalities dropped as redundant", NA)
 })
 
 test_that("vertices and rays beyond 32 bits come back exactly around a valid point, in every precision", {
