@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "arith/rational.h"
 
@@ -78,6 +79,31 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 // *out = the sum of a[p] * b[p] over the n positions p = pos[0 .. n-1],
 // formed over one common denominator, so only one reduction is made.
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out);
+
+// A column prepared for the inner products of many rows with it (the rows'
+// values in one elimination step): its integral entries of at most two limbs
+// are read once, so that a row whose multipliers are inline integers takes
+// neither the pools nor GMP. Other rows, and other columns, go to L_RAT_dot;
+// the results are the same. The column must stay unchanged while in use.
+class Long_column {
+public:
+    // The n entries of col at pos[0 .. n-1].
+    void prepare(const RAT *col, const int *pos, int n);
+    // *out = the sum of col[pos[k]] * y[pos[k]].
+    void dot(const RAT *y, RAT *out) const;
+
+private:
+    struct Entry {
+        int pos;
+        bool negative;
+        uint64_t low, high;  // the magnitude
+        int64_t small;       // the value when of 32-bit size, else 0
+    };
+    const RAT *col_ = nullptr;
+    std::vector<Entry> entries_;
+    std::vector<int> pos_;
+    bool limbs_ = false;  // every entry fits two limbs
+};
 
 // The row combination of a fraction-free elimination step: out[i] = |vn| *
 // p[i] + vp * n[i] over R integral entries (vp > 0 and vn < 0 the values of

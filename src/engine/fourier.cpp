@@ -755,6 +755,7 @@ struct Elimination_scratch {
     // holds the slots of the rows listed with the row in slot s, either way round.
     std::vector<uint64_t> adjacent_bits;
     std::vector<int> terms;  // of inner
+    std::vector<Long_column> long_columns;  // of column_dots
     // What a team's row operations overwrite, put back when they fail: the
     // rows' first slots, and the slots of the new rows; also the 32-bit
     // result rows that a team forms.
@@ -1503,6 +1504,23 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
 template <class Out, class Done>
 void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done done) {
     auto &terms = cs.scratch->terms;
+    // Short long rows read every multiplier: the columns are prepared once.
+    if (long_numbers_active() && R <= 32) {
+        auto &prepared = cs.scratch->long_columns;
+        prepared.resize(static_cast<size_t>(K));
+        for (int c = 0; c < K; c++) {
+            const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
+            nonzero_terms(col, support(nullptr, R), terms);
+            prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
+        }
+        for (int r = 0; r < cs.ineq; r++) {
+            fetch_ahead(cs, r, cs.ineq);
+            const RAT *y = cs.tuvex_list[r]->row + 1;
+            for (int c = 0; c < K; c++) prepared[static_cast<size_t>(c)].dot(y, out(r, c));
+            done(r);
+        }
+        return;
+    }
     for (int r = 0; r < cs.ineq; r++) {
         fetch_ahead(cs, r, cs.ineq);
         const list_el *el = cs.tuvex_list[r];

@@ -221,21 +221,24 @@ context("long rationals") {
         }
     }
 
-    test_that("L_RAT_dot gives the sum of the products") {
+    test_that("L_RAT_dot and a prepared column give the sum of the products") {
         Work_arrays cs;
         Source src(77);
         bool ok = true;
-        for (int round = 0; round < 500 && ok; round++) {
+        for (int round = 0; round < 900 && ok; round++) {
             start_long();
             int n = 1 + src.below(9);
-            // Rationals, or integers whose products and sums cross 64 and 128 bits.
-            const bool integers = round % 2 == 0;
+            // Integers whose products and sums cross 64, 128 and 192 bits;
+            // rationals; a column of up to two limbs against inline
+            // multipliers, the prepared column's own arithmetic.
+            const int kind = round % 3;
             const int sizes[] = {30, 62, 63, 100, 127, 128, 150};
             std::vector<Frac> v;
-            for (int i = 0; i < 2 * n + 2; i++) {
+            for (int i = 0; i < 2 * n + 3; i++) {
                 if (src.below(5) == 0) v.push_back(Frac(0));
-                else if (integers) v.push_back(Frac(near_power(src, sizes[src.below(7)])));
-                else v.push_back(src.rational(src.below(2) ? 30 : 150));
+                else if (kind == 0) v.push_back(Frac(near_power(src, sizes[src.below(7)])));
+                else if (kind == 1) v.push_back(src.rational(src.below(2) ? 30 : 150));
+                else v.push_back(Frac(near_power(src, sizes[i < n ? src.below(6) : src.below(2)])));
             }
             RAT *x = fill(cs, v);
             std::vector<int> pos;
@@ -246,7 +249,10 @@ context("long rationals") {
                     want += v[i] * v[n + i];
                 }
             L_RAT_dot(x, x + n, pos.data(), static_cast<int>(pos.size()), &x[2 * n]);
-            ok = big_value(x[2 * n]) == want && headers_match(x, 2 * n + 2);
+            Long_column column;
+            column.prepare(x, pos.data(), static_cast<int>(pos.size()));
+            column.dot(x + n, &x[2 * n + 1]);
+            ok = big_value(x[2 * n]) == want && big_value(x[2 * n + 1]) == want && headers_match(x, 2 * n + 3);
         }
         CATCH_CHECK(ok);
     }
