@@ -1515,6 +1515,7 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done 
         }
         for (int r = 0; r < cs.ineq; r++) {
             fetch_ahead(cs, r, cs.ineq);
+            if (r + 8 < cs.ineq) __builtin_prefetch(cs.tuvex_list[r + 8]->row);
             const RAT *y = cs.tuvex_list[r]->row + 1;
             for (int c = 0; c < K; c++) prepared[static_cast<size_t>(c)].dot(y, out(r, c));
             done(r);
@@ -1717,6 +1718,8 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, co
             const signed char s = signs[static_cast<size_t>(r)];
             if (s > 0) {
                 fetch_ahead(cs, p, np);
+                // The word of the sign element lies deep in long marks.
+                if (sign_element >= 0 && p + 8 < np) __builtin_prefetch(cs.tuvex_list[p + 8]->mark + 1 + sign_element / 32, 1);
                 list_el *el = cs.tuvex_list[p++];
                 if (sign_element >= 0) domark(el->mark + 1, sign_element);
                 keep(el);
