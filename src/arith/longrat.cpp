@@ -1236,8 +1236,18 @@ int rat_compare(const RAT &a, const RAT &b) {
         mp_limb_t la, lb;
         c = mpz_cmp(integer_view(a, &sa, &la), integer_view(b, &sb, &lb));
     } else {
-        Fraction_view qa(a), qb(b);
-        c = mpq_cmp(qa.get(), qb.get());
+        // Of one sign: the cross products of the magnitudes decide, in 128
+        // bits while every part fits a limb (the sorted vertices beyond 32 bits).
+        Long_view va(a), vb(b);
+        auto limb = [](mpz_srcptr z) { return mpz_size(z) == 1 ? mpz_getlimbn(z, 0) : 0; };
+        const mp_limb_t an = limb(va.num()), ad = limb(va.den()), bn = limb(vb.num()), bd = limb(vb.den());
+        if ((an != 0) & (ad != 0) & (bn != 0) & (bd != 0)) {
+            const u128 l = static_cast<u128>(an) * bd, r = static_cast<u128>(bn) * ad;
+            c = l < r ? -sa : (l > r ? sa : 0);
+        } else {
+            Fraction_view qa(a), qb(b);
+            c = mpq_cmp(qa.get(), qb.get());
+        }
     }
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -317,6 +317,31 @@ context("long rationals") {
         CATCH_CHECK((rat_compare(x[0], x[3]) == -1 && rat_compare(x[2], x[1]) == 1 && rat_compare(x[3], x[3]) == 0));
     }
 
+    test_that("comparison agrees with GMP's for values of one limb and beyond") {
+        // Pairs of one sign whose cross products cross 64 and 128 bits, equal
+        // values, and values whose cross products differ by one.
+        Work_arrays cs;
+        Source src(31);
+        bool ok = true;
+        for (int round = 0; round < 600 && ok; round++) {
+            start_long();
+            const int bits[] = {20, 40, 63, 64, 65, 120};
+            Frac a = src.rational(bits[src.below(6)]), b = src.rational(bits[src.below(6)]);
+            if (round % 5 == 0) b = a;
+            if (round % 5 == 1) {
+                // n / d against (n (d + 1) + 1) / (d (d + 1)): cross products one apart
+                mpz_class n = src.integer(62), d = abs(src.integer(62)) + 2;
+                a = Frac(n, d), b = Frac(n * (d + 1) + 1, d * (d + 1));
+                a.canonicalize(), b.canonicalize();
+            }
+            if (round % 2 == 0) b = abs(b) * (sgn(a) != 0 ? sgn(a) : 1);
+            RAT *x = fill(cs, {a, b});
+            const int want = cmp(a, b) < 0 ? -1 : (cmp(a, b) > 0 ? 1 : 0);
+            ok = rat_compare(x[0], x[1]) == want && rat_compare(x[1], x[0]) == -want;
+        }
+        CATCH_CHECK(ok);
+    }
+
     test_that("a value beyond the memory limit ends the call, and the next call works") {
         Work_arrays cs;
         start_long();
