@@ -1813,6 +1813,11 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
     // common denominators.
     auto &columns = cs.scratch->result_columns;
     columns.assign(static_cast<size_t>(K) * R, RAT_const[0]);
+    // A 32-bit value of a result row may overflow: the switch to long
+    // numbers then converts the columns too, which the rows still to come read.
+    RAT *column_slots = columns.data();
+    const int column_count = K * R;
+    Live_span live(&column_slots, &column_count);
     for (int c = 0; c < K; c++)
         for (int j = 0; j < R; j++)
             copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);

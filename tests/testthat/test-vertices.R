@@ -251,6 +251,20 @@ test_that("generated systems: vertices and rays are exactly those of the tight s
   }
 })
 
+test_that("an overflow first met in the result rows switches to long numbers there too", {
+  # Here the 32-bit elimination fits, and the first value beyond 32 bits is
+  # a result row's, with option o and the redundant rows dropped.
+  local_workdir()
+  use_fixture("late-overflow.ieq")
+  long <- run_cli("-Tl", "late-overflow.ieq")
+  expect_identical(long$status, 0L)
+  for (opts in c("-To", "-T")) {
+    res <- run_cli(opts, "late-overflow.ieq")
+    expect_identical(res$status, 0L, label = opts)
+    expect_identical(res$out, long$out, label = opts)
+  }
+})
+
 test_that("round trip: points to facets to vertices gives the non-redundant points back", {
   local_workdir()
   for (seed in 1:4) {
