@@ -87,6 +87,12 @@ inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; 
 // keeps its limbs, so a slot that is written again and again does not
 // allocate.
 constexpr uint32_t PAGE_VALUES = 1u << 12;
+// With LONG_FRACTION_HANDLE in a handle: a fraction of two machine words.
+constexpr uint32_t SMALL_FRACTION_HANDLE = 1u << 30;
+// The magnitudes of such a fraction in lowest terms (den >= 2); the sign is the slot's.
+struct Small_fraction {
+    uint64_t num, den;
+};
 
 bool may_take(size_t more);
 
@@ -107,7 +113,7 @@ struct Pool {
         }
         uint32_t h = next;
         if (h / PAGE_VALUES >= pages.size()) {
-            if (h >= (LONG_FRACTION_HANDLE - 1) - PAGE_VALUES) throw std::bad_alloc();
+            if (h >= SMALL_FRACTION_HANDLE - PAGE_VALUES) throw std::bad_alloc();
             // Counted like GMP's own blocks; values are initialised on first use.
             if (!may_take(PAGE_BYTES)) throw std::bad_alloc();
             auto *page = static_cast<Value *>(std::malloc(PAGE_BYTES));
@@ -248,6 +254,7 @@ struct Product_sum {
 struct Value_pools {
     Pool<__mpz_struct> integers;
     Pool<__mpq_struct> fractions;
+    Pool<Small_fraction> small_fractions;
     // Scratch values of the operations, created on first use in a call.
     mpz_t sum, term, gcd, lcm, dot_sum, weight_p, weight_n;
     mpq_t quotient, factor, dot_quotient;
@@ -283,17 +290,24 @@ Value_pools &scratch() {
     return p;
 }
 
-inline mpz_ptr integer_entry(const RAT &x) { return pools().integers.at(static_cast<uint32_t>(x.den)); }
-inline mpq_ptr fraction_entry(const RAT &x) {
-    return pools().fractions.at(static_cast<uint32_t>(x.den) & ~LONG_FRACTION_HANDLE);
+inline bool is_small_fraction(const RAT &x) {
+    return long_is_fraction(x) && (static_cast<uint32_t>(x.den) & SMALL_FRACTION_HANDLE) != 0;
 }
+inline bool is_gmp_fraction(const RAT &x) { return long_is_fraction(x) && !is_small_fraction(x); }
+inline uint32_t pool_handle(const RAT &x) {
+    return static_cast<uint32_t>(x.den) & ~(LONG_FRACTION_HANDLE | SMALL_FRACTION_HANDLE);
+}
+inline mpz_ptr integer_entry(const RAT &x) { return pools().integers.at(static_cast<uint32_t>(x.den)); }
+// A GMP fraction's entry.
+inline mpq_ptr fraction_entry(const RAT &x) { return pools().fractions.at(pool_handle(x)); }
+inline Small_fraction *small_entry(const RAT &x) { return pools().small_fractions.at(pool_handle(x)); }
 
 // Gives a pooled value back (nothing for zero and inline values).
 inline void drop_value(const RAT &x) {
     if (!is_pooled(x)) return;
-    uint32_t h = static_cast<uint32_t>(x.den);
-    if ((h & LONG_FRACTION_HANDLE) != 0) pools().fractions.free_handles.push_back(h & ~LONG_FRACTION_HANDLE);
-    else pools().integers.free_handles.push_back(h);
+    if (is_small_fraction(x)) pools().small_fractions.free_handles.push_back(pool_handle(x));
+    else if (long_is_fraction(x)) pools().fractions.free_handles.push_back(pool_handle(x));
+    else pools().integers.free_handles.push_back(static_cast<uint32_t>(x.den));
 }
 
 inline void make_zero(RAT *x) {
@@ -313,7 +327,7 @@ mpz_ptr own_integer(RAT *out) {
 }
 
 mpq_ptr own_fraction(RAT *out) {
-    if (long_is_fraction(*out)) return fraction_entry(*out);
+    if (is_gmp_fraction(*out)) return fraction_entry(*out);
     drop_value(*out);
     uint32_t h = pools().fractions.acquire([](mpq_ptr q) { mpq_init(q); });
     out->den = static_cast<int32_t>(h | LONG_FRACTION_HANDLE);
@@ -334,6 +348,18 @@ void settle_integer(RAT *out) {
     }
     int b = mpz_bits(z);
     out->num = s < 0 ? -b : b;
+}
+
+// Stores the fraction of magnitudes num / den (lowest terms, den >= 2) in two words.
+void store_small_fraction(RAT *out, uint64_t num, uint64_t den, bool negative) {
+    if (!is_small_fraction(*out)) {
+        drop_value(*out);
+        const uint32_t h = pools().small_fractions.acquire([](Small_fraction *) {});
+        out->den = static_cast<int32_t>(h | LONG_FRACTION_HANDLE | SMALL_FRACTION_HANDLE);
+    }
+    *small_entry(*out) = {num, den};
+    const int b = std::max(bits64(num), bits64(den));
+    out->num = negative ? -b : b;
 }
 
 void settle_fraction(RAT *out) {
@@ -379,7 +405,9 @@ void take_integer(RAT *out, mpz_srcptr z) {
 
 // Stores the canonical rational in q (a scratch value) into out.
 void take_fraction(RAT *out, mpq_srcptr q) {
-    if (is_one(mpq_denref(q))) return take_integer(out, mpq_numref(q));
+    mpz_srcptr n = mpq_numref(q), d = mpq_denref(q);
+    if (is_one(d)) return take_integer(out, n);
+    if (mpz_size(n) == 1 && mpz_size(d) == 1) return store_small_fraction(out, mpz_getlimbn(n, 0), mpz_getlimbn(d, 0), mpz_sgn(n) < 0);
     mpq_set(own_fraction(out), q);
     settle_fraction(out);
 }
@@ -662,6 +690,13 @@ Dot integral_dot(const RAT *a, const RAT *b, const int *pos, int n, Product_sum 
 
 Long_view::Long_view(const RAT &x) {
     den_ = one_value;
+    if (is_small_fraction(x)) {
+        const Small_fraction &f = *small_entry(x);
+        limb_ = f.num, den_limb_ = f.den;
+        num_ = mpz_roinit_n(&small_, &limb_, x.num < 0 ? -1 : 1);
+        den_ = mpz_roinit_n(&den_small_, &den_limb_, 1);
+        return;
+    }
     if (long_is_fraction(x)) {
         mpq_srcptr q = fraction_entry(x);
         num_ = mpq_numref(q);
@@ -677,6 +712,7 @@ void reset_long_values() {
     Value_pools &p = pools();
     p.integers.reset([](mpz_ptr z) { mpz_clear(z); });
     p.fractions.reset([](mpq_ptr q) { mpq_clear(q); });
+    p.small_fractions.reset([](Small_fraction *) {});
     if (p.scratch_ready) {
         mpz_clears(p.sum, p.term, p.gcd, p.lcm, p.dot_sum, p.weight_p, p.weight_n, nullptr);
         mpq_clears(p.quotient, p.factor, p.dot_quotient, nullptr);
@@ -698,29 +734,12 @@ void restore_gmp_allocators() {
     mp_set_memory_functions(saved_alloc, saved_realloc, saved_free);
 }
 
-void long_store(RAT *out, mpq_srcptr v) {
-    if (mpq_sgn(v) == 0) return make_zero(out);
-    if (!is_one(mpq_denref(v))) {
-        mpq_set(own_fraction(out), v);
-        return settle_fraction(out);
-    }
-    mpz_srcptr z = mpq_numref(v);
-    uint64_t m;
-    if (fits_inline(z, &m)) {
-        drop_value(*out);
-        return put_inline(out, m, mpz_sgn(z) < 0);
-    }
-    mpz_set(own_integer(out), z);
-    settle_integer(out);
-}
+void long_store(RAT *out, mpq_srcptr v) { take_fraction(out, v); }
 
 void long_store_int(RAT *out, int64_t num, int64_t den) {
     if (den == 1) return store_u128(out, magnitude64(num), num < 0);
     if (num == 0) return make_zero(out);
-    mpq_ptr q = own_fraction(out);
-    mpz_set_si(mpq_numref(q), num);
-    mpz_set_si(mpq_denref(q), den);
-    settle_fraction(out);
+    store_small_fraction(out, magnitude64(num), static_cast<uint64_t>(den), num < 0);
 }
 
 // The operands arrive as the words of their slots; a zero operand has no
@@ -771,6 +790,10 @@ void L_RAT_assign(RAT *dst, const RAT *src) {
         drop_value(*dst);
         *dst = src->num == 0 ? RAT{0, 1} : *src;
         return;
+    }
+    if (is_small_fraction(*src)) {
+        const Small_fraction f = *small_entry(*src);
+        return store_small_fraction(dst, f.num, f.den, src->num < 0);
     }
     if (long_is_fraction(*src)) mpq_set(own_fraction(dst), fraction_entry(*src));
     else mpz_set(own_integer(dst), integer_entry(*src));
@@ -953,7 +976,10 @@ bool L_RAT_row_times_lcm(RAT *row, int n) {
     mpz_ptr lcm = p.lcm;
     mpz_set_ui(lcm, 1);
     for (int i = 0; i < n; i++)
-        if (long_is_fraction(row[i])) mpz_lcm(lcm, lcm, mpq_denref(fraction_entry(row[i])));
+        if (long_is_fraction(row[i])) {
+            Long_view x(row[i]);
+            mpz_lcm(lcm, lcm, x.den());
+        }
     for (int i = 0; i < n; i++) {
         if (row[i].num == 0) continue;
         Long_view x(row[i]);
@@ -985,7 +1011,8 @@ bool L_RAT_scale_system_rows(RAT *columns, int R, int L) {
         mpz_set_ui(p.lcm, 1);
         for (int j = 0; j < R; j++) {
             if (!long_is_fraction(slot(c, j))) continue;
-            mpz_srcptr d = mpq_denref(fraction_entry(slot(c, j)));
+            Long_view x(slot(c, j));
+            mpz_srcptr d = x.den();
             mpz_lcm(p.lcm, p.lcm, d);
             mpz_lcm(&factor[static_cast<size_t>(j)], &factor[static_cast<size_t>(j)], d);
         }
@@ -1161,8 +1188,8 @@ void rat_set(RAT *x, int32_t num, int32_t den) {
 
 void rat_negate(RAT *x) {
     if (mp_state == 1 && is_pooled(*x)) {
-        if (long_is_fraction(*x)) mpq_neg(fraction_entry(*x), fraction_entry(*x));
-        else mpz_neg(integer_entry(*x), integer_entry(*x));
+        if (is_gmp_fraction(*x)) mpq_neg(fraction_entry(*x), fraction_entry(*x));
+        else if (!long_is_fraction(*x)) mpz_neg(integer_entry(*x), integer_entry(*x));
     }
     x->num = -x->num;
 }
@@ -1182,8 +1209,8 @@ bool long_fits_int(const RAT &x) {
     if (x.num == 0) return true;
     if (is_inline(x)) return inline_magnitude(x) <= static_cast<uint64_t>(MAXINT);
     if (!long_is_fraction(x)) return false;  // a pooled integer is at least 2^62
-    mpq_srcptr q = fraction_entry(x);
-    return part_fits(mpq_numref(q)) && part_fits(mpq_denref(q));
+    Long_view q(x);
+    return part_fits(q.num()) && part_fits(q.den());
 }
 
 RAT long_as_int(const RAT &x) {
@@ -1215,7 +1242,10 @@ double rat_to_double(const RAT &x) {
     if (x.num == 0) return 0.0;
     if (mp_state != 1) return static_cast<double>(x.num) / x.den;
     if (is_inline(x)) return static_cast<double>(inline_value(x));
-    if (long_is_fraction(x)) return mpq_get_d(fraction_entry(x));
+    if (long_is_fraction(x)) {
+        Fraction_view q(x);
+        return mpq_get_d(q.get());
+    }
     return mpz_get_d(integer_entry(x));
 }
 

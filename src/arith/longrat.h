@@ -9,14 +9,15 @@
 //   |num| >= 2^30: an integer below 2^62 with a non-zero low word, kept in
 //        the slot: bits 32 .. 61 of the magnitude are |num| - 2^30, bits
 //        0 .. 31 are den;
-//   otherwise: den is a 32-bit handle to a GMP value owned by this module
-//        (an integer, or a fraction when bit 31 of the handle is set) and
-//        |num| is its bit size (the larger of numerator and denominator,
-//        capped at 2^30 - 1).
+//   otherwise: den is a 32-bit handle to a value owned by this module (an
+//        integer, or a fraction when bit 31 of the handle is set: two
+//        machine words when bit 30 is set too, else GMP's) and |num| is its
+//        bit size (the larger of numerator and denominator, capped at
+//        2^30 - 1).
 // The sign of num is the sign of the value in every case, so that sign and
 // zero tests read the first word in either precision. The form is canonical:
 // an integer that has an inline form is always inline, a fraction never has
-// denominator 1. The values have no size limit but memory: GMP's
+// denominator 1, and one whose parts fit a machine word each is held in two. The values have no size limit but memory: GMP's
 // allocations are counted with the engine's other memory and a request
 // beyond the limit ends the call with "allocation of new space failed".
 #pragma once
@@ -58,8 +59,8 @@ public:
     mpz_srcptr den() const { return den_; }
 
 private:
-    mp_limb_t limb_;
-    __mpz_struct small_;
+    mp_limb_t limb_, den_limb_;
+    __mpz_struct small_, den_small_;
     mpz_srcptr num_, den_;
 };
 

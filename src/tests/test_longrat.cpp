@@ -104,6 +104,38 @@ context("long slot forms") {
         }
     }
 
+    test_that("each fraction keeps its value in either form, across the word size of its parts") {
+        // Fractions whose parts fit a machine word each are held in two words,
+        // the others by GMP; arithmetic moves values between the forms.
+        Work_arrays cs;
+        const char *cases[] = {
+            "1/3", "-2147483647/2147483646", "-4294967297/3",
+            "18446744073709551615/2", "-3/18446744073709551614",  // parts of 2^64 - 1 and 2^64 - 2
+            "18446744073709551616/3", "-3/18446744073709551617",  // 2^64 and 2^64 + 1: GMP
+            "340282366920938463463374607431768211457/18446744073709551615",
+        };
+        for (const char *c : cases) {
+            CATCH_INFO(c);
+            start_long();
+            const Frac v{c};
+            const Frac w = v * v;  // crosses the word size for most cases
+            RAT *x = fill(cs, {v, Frac(1), 0, 0, 0});
+            L_RAT_mul(x[0].num, x[0].den, x[0].num, x[0].den, &x[2]);
+            L_RAT_add(x[2].num, x[2].den, x[1].num, x[1].den, &x[3]);
+            L_RAT_sub(x[3].num, x[3].den, x[1].num, x[1].den, &x[3]);
+            L_RAT_assign(&x[4], &x[0]);
+            CATCH_CHECK((big_value(x[0]) == v && big_value(x[2]) == w && big_value(x[3]) == w && big_value(x[4]) == v));
+            CATCH_CHECK(headers_match(x, 5));
+            const int bits = static_cast<int>(std::max(mpz_sizeinbase(v.get_num_mpz_t(), 2), mpz_sizeinbase(v.get_den_mpz_t(), 2)));
+            CATCH_CHECK((rat_bits(x[0]) == bits && rat_bits(x[4]) == bits));
+            CATCH_CHECK(long_fits_int(x[0]) == (abs(v.get_num()) <= 2147483647 && v.get_den() <= 2147483647));
+            CATCH_CHECK((rat_compare(x[0], x[4]) == 0 && rat_compare(x[2], x[0]) == (w > v ? 1 : w < v ? -1 : 0)));
+            CATCH_CHECK(std::abs(rat_to_double(x[0]) - v.get_d()) <= 1e-15 * std::abs(v.get_d()));
+            rat_negate(&x[4]);
+            CATCH_CHECK((big_value(x[4]) == -v && big_value(x[0]) == v && headers_match(x, 5)));
+        }
+    }
+
     test_that("the row combination is the primitive part of the weighted sum") {
         Work_arrays cs;
         Source src(1515);
