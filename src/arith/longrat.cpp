@@ -1098,34 +1098,14 @@ void Long_column::prepare(const RAT *col, const int *pos, int n) {
 
 void Long_column::dot(const RAT *y, RAT *out) const {
     if (!limbs_) return L_RAT_dot(col_, y, pos_.data(), static_cast<int>(pos_.size()), out);
-    // Products below 2^127 (both factors within a limb and one below 2^63)
-    // are summed in 128 bits while the sum fits; the others, and the 128-bit
-    // sum when it would overflow, in four limbs, two's complement: a term is
-    // below 2^190, and there are at most 2^32 of them.
-    i128 acc = 0;
-    mp_limb_t sum[4] = {0, 0, 0, 0};
-    bool wide = false;
-    auto add = [&](mp_limb_t *t, bool negative) {
-        if (negative) {
-            mp_limb_t carry = 1;  // -t = ~t + 1
-            for (int i = 0; i < 4; i++) carry = __builtin_add_overflow(~t[i], carry, &t[i]) ? 1 : 0;
-        }
-        mp_limb_t carry = 0;
-        for (int i = 0; i < 4; i++) {
-            mp_limb_t s1;
-            const bool over = __builtin_add_overflow(sum[i], t[i], &s1);
-            carry = static_cast<mp_limb_t>(over) + static_cast<mp_limb_t>(__builtin_add_overflow(s1, carry, &sum[i]));
-        }
-        wide = true;
-    };
-    auto add_i128 = [&](i128 v) {
-        const u128 m = magnitude128(v);
-        mp_limb_t t[4] = {static_cast<mp_limb_t>(m), static_cast<mp_limb_t>(m >> 64), 0, 0};
-        add(t, v < 0);
-    };
-    // Products of two values of 32-bit size, the commonest, are below 2^62:
-    // summed apart, they need no overflow test.
-    i128 narrow = 0;
+    // As in integral_dot: products of two values of 32-bit size summed apart
+    // without overflow tests, products below 2^127 in 128 bits while the sum
+    // fits, the others, and the 128-bit sum when it would overflow, in limbs.
+    Value_pools &p = scratch();
+    Product_sum &sum = p.products;
+    sum.clear();
+    bool big = false;
+    i128 acc = 0, narrow = 0;
     for (const Entry &e : entries_) {
         const RAT &v = y[e.pos];
         if (v.den == 0 && e.small != 0) {
@@ -1134,43 +1114,27 @@ void Long_column::dot(const RAT *y, RAT *out) const {
         }
         if (v.num == 0) continue;
         if (!is_inline(v)) return L_RAT_dot(col_, y, pos_.data(), static_cast<int>(pos_.size()), out);
-        const uint64_t m = inline_magnitude(v);
+        const mp_limb_t m = inline_magnitude(v);
         const bool negative = e.negative != (v.num < 0);
         if (e.high == 0 && (e.low >> 63) == 0) {
-            const i128 p = static_cast<i128>(static_cast<u128>(e.low) * m);
-            const i128 t = negative ? -p : p;
+            const i128 t = static_cast<i128>(static_cast<u128>(e.low) * m);
             i128 next;
-            if (!__builtin_add_overflow(acc, t, &next)) {
+            if (!__builtin_add_overflow(acc, negative ? -t : t, &next)) {
                 acc = next;
                 continue;
             }
-            add_i128(acc);
-            acc = t;
-            continue;
         }
-        const u128 a = static_cast<u128>(e.low) * m, b = static_cast<u128>(e.high) * m;
-        const u128 mid = (a >> 64) + static_cast<mp_limb_t>(b);
-        mp_limb_t t[4] = {static_cast<mp_limb_t>(a), static_cast<mp_limb_t>(mid),
-                          static_cast<mp_limb_t>((b >> 64) + (mid >> 64)), 0};
-        add(t, negative);
+        big = true;
+        const mp_limb_t x[2] = {e.low, e.high};
+        sum.add_product(x, e.high != 0 ? 2 : 1, &m, 1, negative);
     }
-    i128 next;
-    if (!__builtin_add_overflow(acc, narrow, &next)) {
-        acc = next;
-    } else {
-        add_i128(narrow);
-    }
-    if (!wide) return store_i128(out, acc);
-    add_i128(acc);
-    const bool negative = (sum[3] >> 63) != 0;
-    if (negative) {
-        mp_limb_t carry = 1;
-        for (mp_limb_t &l : sum) carry = __builtin_add_overflow(~l, carry, &l) ? 1 : 0;
-    }
-    if ((sum[2] | sum[3]) == 0) return store_u128(out, (static_cast<u128>(sum[1]) << 64) | sum[0], negative);
-    const mp_size_t n = sum[3] != 0 ? 4 : 3;
-    __mpz_struct z;
-    take_integer(out, mpz_roinit_n(&z, sum, negative ? -n : n));
+    i128 total;
+    if (!big && !__builtin_add_overflow(acc, narrow, &total)) return store_i128(out, total);
+    sum.add(acc);
+    sum.add(narrow);
+    sum.finish();
+    sum.result(p.dot_sum);
+    take_integer(out, p.dot_sum);
 }
 
 int small_integer(const RAT &x) {

@@ -17,9 +17,10 @@
 // The sign of num is the sign of the value in every case, so that sign and
 // zero tests read the first word in either precision. The form is canonical:
 // an integer that has an inline form is always inline, a fraction never has
-// denominator 1, and one whose parts fit a machine word each is held in two. The values have no size limit but memory: GMP's
-// allocations are counted with the engine's other memory and a request
-// beyond the limit ends the call with "allocation of new space failed".
+// denominator 1, and one whose parts fit a machine word each is held in
+// two. The values have no size limit but memory: GMP's allocations are
+// counted with the engine's other memory and a request beyond the limit ends
+// the call with "allocation of new space failed".
 #pragma once
 
 #include <gmp.h>
