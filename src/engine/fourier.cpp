@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -1665,81 +1666,168 @@ void check_room_for_all_pairs(Engine_state &cs, const Signs &g, const RAT *wp, c
     if (rows > 0 && (wp - cs.ar3) + rows * a.stride + 1 > INT_MAX) msg("allocation of new space failed", "", 0);
 }
 
+// The sizes of the rows' multipliers for the log: how many are non-zero,
+// and the bits of the largest. Values of 32-bit form (all in 32 bits; in
+// long arithmetic those with no pool entry below 2^31) give their bits
+// through the largest of their magnitudes (and denominators), whose bit
+// length is that of their bitwise or. In 32 bits a row is read whole as it
+// moves, since a multiplier outside its index set is 0.
+class Row_measure {
+public:
+    explicit Row_measure(int R) : R_(R), long_mode_(long_numbers_active()) {}
+
+    // Moves the multipliers of el's row to the row at dst (at or before
+    // it), which becomes el's row, and reads their sizes.
+    void move(list_el *el, RAT *dst) {
+        if (long_mode_) {
+            move_row(el->row, dst, R_);
+            el->row = dst;
+            read(el);
+            return;
+        }
+        const RAT *src = el->row + 1;
+        RAT *to = dst + 1;
+        long long count = 0;
+        uint32_t widths = 0;
+        // Forward, one slot at a time: the ranges overlap only with to before src.
+        for (int j = 0; j < R_; j++) {
+            const RAT v = src[j];
+            to[j] = v;
+            const uint32_t num = static_cast<uint32_t>(v.num), nonzero = num != 0;
+            count += nonzero;
+            widths |= (v.num < 0 ? 0u - num : num) | (static_cast<uint32_t>(v.den) & (0u - nonzero));
+        }
+        el->row = dst;
+        nonzeros_ += count;
+        widths_ |= widths;
+    }
+
+    // Reads the sizes of el's row where it is.
+    void read(const list_el *el) {
+        support(el->mark, R_)([&](int j) {
+            const RAT &v = el->row[1 + j];
+            if (v.num == 0) return;
+            nonzeros_++;
+            if (long_mode_ && v.den != 0) {
+                maxbits_ = std::max(maxbits_, rat_bits(v));
+                return;
+            }
+            widths_ |= v.num < 0 ? 0u - static_cast<uint32_t>(v.num) : static_cast<uint32_t>(v.num);
+            if (!long_mode_) widths_ |= static_cast<uint32_t>(v.den);
+        });
+    }
+
+    void merge(const Row_measure &part) {
+        nonzeros_ += part.nonzeros_;
+        maxbits_ = std::max(maxbits_, part.maxbits_);
+        widths_ |= part.widths_;
+    }
+
+    Row_sizes sizes() const {
+        return {nonzeros_, widths_ != 0 ? std::max(maxbits_, 32 - __builtin_clz(widths_)) : maxbits_};
+    }
+
+private:
+    const int R_;
+    const bool long_mode_;
+    long long nonzeros_ = 0;
+    int maxbits_ = 0;
+    uint32_t widths_ = 0;
+};
+
+// Moves the rows of order[0 .. n-1], whose rows lie in this order in the row
+// area, each at or after its place, to their places from the start of the
+// area on (row q to the q-th place), and returns their sizes. The rows
+// from `first` to `last` - 1 are made primitive first. A row written at its
+// place overwrites only rows before it in the order, so the rows move in
+// runs that fit in the gap before the first row of the run (or that need no
+// move): the rows of a run read and write apart, on the team when the run
+// is long.
+Row_sizes move_rows(Engine_state &cs, list_el *const *order, int n, int first, int last, const Shape &a, Workers *team) {
+    const int R = a.R;
+    RAT *const start = cs.ar3 + a.K;
+    auto place = [&](int q) { return start + static_cast<ptrdiff_t>(q) * a.stride; };
+    Row_measure total(R);
+    std::mutex merging;
+    auto move = [&](int lo, int hi) {
+        Row_measure part(R);
+        for (int q = lo; q < hi; q++) {
+            if (q + 16 < hi) __builtin_prefetch(order[q + 16]);
+            list_el *el = order[q];
+            if (q >= first && q < last) {
+                move_row(el->row, place(q), R);
+                el->row = place(q);
+                RAT_row_prim(el->row + 1, el->row + 1, &RAT_const[0], R);
+                part.read(el);
+            } else {
+                part.move(el, place(q));
+            }
+        }
+        std::lock_guard<std::mutex> lock(merging);
+        total.merge(part);
+        return true;
+    };
+    for (int q = 0; q < n;) {
+        const ptrdiff_t gap = order[q]->row - place(q);
+        int end = q + 1;
+        if (gap == 0) {
+            while (end < n && order[end]->row == place(end)) end++;
+        } else {
+            end = static_cast<int>(std::min<ptrdiff_t>(n, q + std::max<ptrdiff_t>(1, gap / a.stride)));
+        }
+        if (team != nullptr && end - q >= team_min_rows) parts_on_team(*team, end - q, [&](int lo, int hi) { return move(q + lo, q + hi); });
+        else move(q, end);
+        q = end;
+    }
+    return total.sizes();
+}
+
 // Compaction to the start of the row area, list order becoming storage
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
-// `unreduced` of them made primitive. ineq becomes their number.
-Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, const Shape &a) {
+// `unreduced` of them made primitive. ineq becomes their number. A team
+// moves long runs of 32-bit rows (not when some new rows were formed
+// unreduced on this thread).
+Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Workers *team, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const auto &signs = cs.scratch->signs;
-    const int R = a.R, np = g.np, nz = g.nz;
+    const int np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
-    RAT *dst = cs.ar3 + a.K;
     size_t placed = 0;
-    Row_sizes sizes;
-    // The sizes of the kept multipliers, read as they are moved. Values of
-    // 32-bit form (all in 32 bits; in long arithmetic those with no pool
-    // entry below 2^31) give their bits through the largest of their
-    // magnitudes (and denominators), read once at the end.
-    const bool long_mode = long_numbers_active();
-    uint32_t widest = 0;
-    auto measure = [&](list_el *el) {
-        long long nonzeros = 0;
-        support(el->mark, R)([&](int j) {
-            const RAT &v = el->row[1 + j];
-            if (v.num == 0) return;
-            nonzeros++;
-            if (long_mode && v.den != 0) {
-                sizes.maxbits = std::max(sizes.maxbits, rat_bits(v));
-                return;
-            }
-            const uint32_t m = v.num < 0 ? 0u - static_cast<uint32_t>(v.num) : static_cast<uint32_t>(v.num);
-            widest = std::max({widest, m, long_mode ? 0u : static_cast<uint32_t>(v.den)});
-        });
-        sizes.nonzeros += nonzeros;
-    };
     auto keep = [&](list_el *el) {
-        move_row(el->row, dst, R);
-        el->row = dst;
         el->aux = nullptr;
-        dst += a.stride;
         order_buf[placed++] = el;
-        measure(el);
     };
     if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
         order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
     if (nonneg) {
         // The positive and zero rows in their order before the partition,
-        // which was their order in memory: each moves to or before its place.
-        // The positive rows survive an iteration whose column has negative
-        // rows too with its sign element in their sets.
+        // which was their order in memory. The positive rows survive an
+        // iteration whose column has negative rows too with its sign
+        // element in their sets.
         const int sign_element = g.nm > 0 ? cs.points - cs.itr : -1;
         for (int r = 0, p = 0, z = np; r < cs.ineq; r++) {
             const signed char s = signs[static_cast<size_t>(r)];
             if (s > 0) {
-                fetch_ahead(cs, p, np);
-                // The word of the sign element lies deep in long marks.
-                if (sign_element >= 0 && p + 8 < np) __builtin_prefetch(cs.tuvex_list[p + 8]->mark + 1 + sign_element / 32, 1);
                 list_el *el = cs.tuvex_list[p++];
-                if (sign_element >= 0) domark(el->mark + 1, sign_element);
+                if (sign_element >= 0) {
+                    // The word of the sign element lies deep in long marks.
+                    if (p + 16 < np) __builtin_prefetch(cs.tuvex_list[p + 16]);
+                    if (p + 8 < np) __builtin_prefetch(cs.tuvex_list[p + 8]->mark + 1 + sign_element / 32, 1);
+                    domark(el->mark + 1, sign_element);
+                }
                 keep(el);
             } else if (s == 0) {
-                fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z++]);
+                keep(cs.tuvex_list[z++]);
             }
         }
     } else {
-        for (int z = np; z < np + nz; z++) fetch_ahead(cs, z, np + nz), keep(cs.tuvex_list[z]);
+        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z]);
     }
     const int survivors = static_cast<int>(placed);
-    for (int e = 0; e < fresh; e++) {
-        list_el *el = cs.tuvex_list[cs.ineq + e];
-        move_row(el->row, dst, R);
-        if (e < unreduced) RAT_row_prim(dst + 1, dst + 1, &RAT_const[0], R);
-        el->row = dst;
-        dst += a.stride;
-        order_buf[placed++] = el;
-        measure(el);
-    }
+    for (int e = 0; e < fresh; e++) order_buf[placed++] = cs.tuvex_list[cs.ineq + e];
+    const Row_sizes sizes = move_rows(cs, order_buf.data(), survivors + fresh, survivors, survivors + unreduced, a,
+                                      unreduced == 0 ? team : nullptr);
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
         for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];
@@ -1747,7 +1835,6 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, co
     order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
     std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
     cs.ineq = survivors + fresh;
-    if (widest != 0) sizes.maxbits = std::max(sizes.maxbits, 32 - __builtin_clz(widest));
     return sizes;
 }
 
@@ -1949,7 +2036,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         const int unreduced = make_new_rows(cs, fresh, wp, a, values_team(fresh));
-        const Row_sizes sizes = compact(cs, g, fresh, unreduced, a);
+        const Row_sizes sizes = compact(cs, g, fresh, unreduced, values_team(cs.ineq + fresh), a);
         last_fresh = fresh;
 
         log_statistics(cs, R, choice, stored, sizes);
