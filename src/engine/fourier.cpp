@@ -762,6 +762,7 @@ struct Elimination_scratch {
     // result rows that a team forms.
     std::vector<RAT> old_values, old_slots;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
+    std::vector<char> takes_sign;           // per place, of compact: the rows that take the sign element
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -1738,14 +1739,19 @@ private:
 // Moves the rows of order[0 .. n-1], whose rows lie in this order in the row
 // area, each at or after its place, to their places from the start of the
 // area on (row q to the q-th place), and returns their sizes. The rows
-// from `first` to `last` - 1 are made primitive first. A row written at its
-// place overwrites only rows before it in the order, so the rows move in
-// runs that fit in the gap before the first row of the run (or that need no
-// move): the rows of a run read and write apart, on the team when the run
-// is long.
-Row_sizes move_rows(Engine_state &cs, list_el *const *order, int n, int first, int last, const Shape &a, Workers *team) {
+// from `first` to `last` - 1 are made primitive in their places, those with
+// takes_sign[q] set take sign_element into their sets. A row
+// written at its place overwrites only rows before it in the order, so the
+// rows move in runs that fit in the gap before the first row of the run (or
+// that need no move): the rows of a run read and write apart, on the team
+// (given in 32 bits only) when the run is long.
+Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_sign, int sign_element, int n, int first,
+                    int last, const Shape &a, Workers *team) {
     const int R = a.R;
+    const bool long_mode = long_numbers_active();
     RAT *const start = cs.ar3 + a.K;
+    // A run goes to the team when it moves as much as team_min_rows rows of 16 slots.
+    const long long move_min_slots = 16ll * team_min_rows;
     auto place = [&](int q) { return start + static_cast<ptrdiff_t>(q) * a.stride; };
     Row_measure total(R);
     std::mutex merging;
@@ -1753,11 +1759,16 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, int n, int first, i
         Row_measure part(R);
         for (int q = lo; q < hi; q++) {
             if (q + 16 < hi) __builtin_prefetch(order[q + 16]);
+            // The word of the sign element lies deep in long marks.
+            if (q + 8 < hi && takes_sign[q + 8]) __builtin_prefetch(order[q + 8]->mark + 1 + sign_element / 32, 1);
             list_el *el = order[q];
+            el->aux = nullptr;
+            if (takes_sign[q]) domark(el->mark + 1, sign_element);
             if (q >= first && q < last) {
                 move_row(el->row, place(q), R);
                 el->row = place(q);
-                RAT_row_prim(el->row + 1, el->row + 1, &RAT_const[0], R);
+                if (long_mode) RAT_row_prim(el->row + 1, el->row + 1, &RAT_const[0], R);
+                else row_prim_within(el->row + 1, R);
                 part.read(el);
             } else {
                 part.move(el, place(q));
@@ -1775,7 +1786,8 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, int n, int first, i
         } else {
             end = static_cast<int>(std::min<ptrdiff_t>(n, q + std::max<ptrdiff_t>(1, gap / a.stride)));
         }
-        if (team != nullptr && end - q >= team_min_rows) parts_on_team(*team, end - q, [&](int lo, int hi) { return move(q + lo, q + hi); });
+        if (team != nullptr && static_cast<long long>(end - q) * a.stride >= move_min_slots)
+            parts_on_team(*team, end - q, [&](int lo, int hi) { return move(q + lo, q + hi); });
         else move(q, end);
         q = end;
     }
@@ -1786,48 +1798,39 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, int n, int first, i
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
 // `unreduced` of them made primitive. ineq becomes their number. A team
-// moves long runs of 32-bit rows (not when some new rows were formed
-// unreduced on this thread).
+// moves long runs of 32-bit rows.
 Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Workers *team, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const auto &signs = cs.scratch->signs;
     const int np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
+    auto &takes_sign = cs.scratch->takes_sign;
     size_t placed = 0;
-    auto keep = [&](list_el *el) {
-        el->aux = nullptr;
+    auto keep = [&](list_el *el, bool sign) {
+        takes_sign[placed] = sign;
         order_buf[placed++] = el;
     };
     if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
         order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
+    if (takes_sign.size() < order_buf.size()) takes_sign.resize(order_buf.size());
+    // The positive rows survive an iteration whose column has negative rows
+    // too with its sign element in their sets.
+    const int sign_element = nonneg && g.nm > 0 ? cs.points - cs.itr : -1;
     if (nonneg) {
         // The positive and zero rows in their order before the partition,
-        // which was their order in memory. The positive rows survive an
-        // iteration whose column has negative rows too with its sign
-        // element in their sets.
-        const int sign_element = g.nm > 0 ? cs.points - cs.itr : -1;
+        // which was their order in memory.
         for (int r = 0, p = 0, z = np; r < cs.ineq; r++) {
             const signed char s = signs[static_cast<size_t>(r)];
-            if (s > 0) {
-                list_el *el = cs.tuvex_list[p++];
-                if (sign_element >= 0) {
-                    // The word of the sign element lies deep in long marks.
-                    if (p + 16 < np) __builtin_prefetch(cs.tuvex_list[p + 16]);
-                    if (p + 8 < np) __builtin_prefetch(cs.tuvex_list[p + 8]->mark + 1 + sign_element / 32, 1);
-                    domark(el->mark + 1, sign_element);
-                }
-                keep(el);
-            } else if (s == 0) {
-                keep(cs.tuvex_list[z++]);
-            }
+            if (s > 0) keep(cs.tuvex_list[p++], sign_element >= 0);
+            else if (s == 0) keep(cs.tuvex_list[z++], false);
         }
     } else {
-        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z]);
+        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z], false);
     }
     const int survivors = static_cast<int>(placed);
-    for (int e = 0; e < fresh; e++) order_buf[placed++] = cs.tuvex_list[cs.ineq + e];
-    const Row_sizes sizes = move_rows(cs, order_buf.data(), survivors + fresh, survivors, survivors + unreduced, a,
-                                      unreduced == 0 ? team : nullptr);
+    for (int e = 0; e < fresh; e++) keep(cs.tuvex_list[cs.ineq + e], false);
+    const Row_sizes sizes = move_rows(cs, order_buf.data(), takes_sign.data(), sign_element, survivors + fresh, survivors,
+                                      survivors + unreduced, a, team);
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
         for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];

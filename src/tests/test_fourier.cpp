@@ -90,18 +90,20 @@ struct Outcome {
     bool operator==(const Outcome &o) const { return rows == o.rows && marks == o.marks && log == o.log; }
 };
 
-// Each run is a call of its own.
-Outcome facets_on(const std::vector<Row> &pts, int d, int threads, int precision) {
+// Each run is a call of its own: eliminate(cs), which returns the width of
+// the result rows, on a team of `threads`.
+Outcome elimination_on(int threads, const std::function<int(Call_state &)> &eliminate) {
     elimination_threads = threads;
     Call_state cs;
     Outcome out;
+    int width;
     {
         LogCapture log;
-        facets_of(cs, pts, d, precision);
+        width = eliminate(cs);
         out.log = std::regex_replace(log.text(), std::regex("[0-9]+\\.[0-9]+ \\|\n"), "|\n");
     }
     elimination_threads = 1;
-    for (const Row &row : result_rows(cs, cs.dim + 1 - cs.equa)) {
+    for (const Row &row : result_rows(cs, width)) {
         std::string text;
         for (const RAT &x : row) text += rat_decimal(x, true) + "/" + rat_decimal(x, false) + " ";
         out.rows.push_back(text);
@@ -237,12 +239,29 @@ context("fourier-motzkin elimination") {
         team_min_pairs = team_min_visits = 1;
         team_min_rows = 1;
         for (const Case &c : cases) {
-            Outcome one = facets_on(c.pts, c.d, 1, c.precision), two = facets_on(c.pts, c.d, 2, c.precision),
-                    three = facets_on(c.pts, c.d, 3, c.precision);
+            auto facets = [&](Call_state &cs) {
+                facets_of(cs, c.pts, c.d, c.precision);
+                return cs.dim + 1 - cs.equa;
+            };
+            Outcome one = elimination_on(1, facets), two = elimination_on(2, facets), three = elimination_on(3, facets);
             CATCH_CHECK(one.rows.size() > 0);
             CATCH_CHECK(std::string(one == two && one == three ? "" : c.name) == "");
             if (c.precision == 0) CATCH_CHECK(std::string(one.log.find("|   y |") != std::string::npos ? "" : c.name) == "");
         }
+        // A projection: no row survives its step but the zero rows, so the
+        // rows of the next step move far and from every part of the area.
+        const std::vector<Row> system = lcg_points(40, 7, -3, 7, 23);
+        auto project = [&](Call_state &cs) {
+            load_rows(cs, system);
+            cs.equa = 0;
+            std::vector<int> ord(8);
+            std::iota(ord.begin(), ord.end(), 0);
+            fourier_motzkin(cs, nullptr, 40, 8, 3, 0, nullptr, ord.data());
+            return 5;
+        };
+        const Outcome one = elimination_on(1, project);
+        CATCH_CHECK(one.rows.size() > 40);
+        CATCH_CHECK((elimination_on(2, project) == one && elimination_on(3, project) == one));
         team_min_pairs = saved_pairs;
         team_min_visits = saved_visits;
         team_min_rows = saved_rows;
