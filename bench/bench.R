@@ -43,10 +43,10 @@ run_once <- function(dir, cmd, out) {
 # (`--threads 1`; the default uses the machine's cores). A run that stops on 32-bit overflow is
 # followed by the -Tl rerun the message asks for, and counts with it: the
 # times add up, the memory is the larger peak.
-run_tuvex <- function(dir, input) {
-  r <- run_once(dir, c(tuvex, "--threads", "1", "-T", input), "tuvex.out")
+run_tuvex <- function(dir, input, threads = 1) {
+  r <- run_once(dir, c(tuvex, "--threads", threads, "-T", input), "tuvex.out")
   if (r$status != "1" || !grepl("Arithmetic overflow", r$err)) return(c(r, list(rerun = FALSE)))
-  l <- run_once(dir, c(tuvex, "--threads", "1", "-Tl", input), "tuvex.out")
+  l <- run_once(dir, c(tuvex, "--threads", threads, "-Tl", input), "tuvex.out")
   l$seconds <- r$seconds + l$seconds
   l$kb <- max(r$kb, l$kb)
   c(l, list(rerun = TRUE))
@@ -194,6 +194,36 @@ bench_family <- function(fam) {
   list(family = fam, steps = steps)
 }
 
+# The threads' speedup: tuvex on 1 and on `threads` threads on the
+# instances of thread_table() whose family runs. Each time is the fastest of
+# 3 runs, the two settings taking turns, as the machine's load varies.
+bench_threads <- function(threads = 4) {
+  fams <- family_table()
+  names(fams) <- vapply(fams, `[[`, "", "name")
+  runs <- list()
+  for (t in thread_table()) {
+    fam <- fams[[t$family]]
+    if (nzchar(filter) && !grepl(filter, fam$name)) next
+    name <- paste0(fam$name, "-", t$size)
+    dir <- file.path(work, paste0(name, "-threads"))
+    unlink(dir, recursive = TRUE)
+    dir.create(dir, recursive = TRUE)
+    write_instance(fam$kind, fam$make(t$size), dir, "p")
+    input <- if (fam$kind == "facets") "p.poi" else "p.ieq"
+    best <- c(Inf, Inf)
+    for (i in 1:3) {
+      for (k in 1:2) {
+        r <- run_tuvex(dir, input, c(1, threads)[k])
+        if (r$status == "0") best[k] <- min(best[k], r$seconds)
+      }
+    }
+    unlink(dir, recursive = TRUE)
+    cat(sprintf("%-26s threads 1 %.3f  threads %d %.3f  speedup %.2f\n", name, best[1], threads, best[2], best[1] / best[2]))
+    runs[[length(runs) + 1]] <- list(name = name, what = t$what, one = best[1], many = best[2], threads = threads)
+  }
+  runs
+}
+
 fmt_time <- function(r) {
   if (is.null(r)) return("skipped")
   if (r$status == "0") sprintf("%.3f", r$seconds) else if (r$status == "timeout") sprintf("> %g", limits$timeout) else "failed"
@@ -299,7 +329,21 @@ group_line <- function(title, sums, targets) {
           if (failed) sprintf("; tuvex failed on %d", failed) else "", targets)
 }
 
-write_results <- function(fams) {
+# The speedup target: 2.5 on 4 threads, or 0.6 times the cores of a smaller machine.
+speedup_target <- function() {
+  cores <- parallel::detectCores()
+  if (is.na(cores) || cores >= 4) 2.5 else 0.6 * cores
+}
+
+threads_line <- function(runs) {
+  if (!length(runs)) return("Threads: no instance run.")
+  up <- vapply(runs, function(r) r$one / r$many, 0)
+  sprintf("Threads: %d instances, speedup on %d threads: geometric mean %s, smallest %s (%s; target: at least %s).",
+          length(runs), runs[[1]]$threads, fmt_num(exp(mean(log(up)))), fmt_num(min(up)),
+          runs[[which.min(up)]]$name, fmt_num(speedup_target(), 1))
+}
+
+write_results <- function(fams, runs) {
   sums <- lapply(fams, summarise)
   links <- vapply(fams, function(f) {
     file <- file.path(plot_dir, paste0(f$family$name, ".png"))
@@ -342,6 +386,7 @@ write_results <- function(fams) {
     "",
     paste("-", group_line("Scale set", sums[scale], "at most 1.0, 3 and 2")),
     paste("-", group_line("Long numbers (the family of numbers beyond 32 bits)", sums[long], "at most 1.0, 2 and 2")),
+    paste("-", threads_line(runs)),
     "",
     "Time and memory ratios divide tuvex's by those of the fastest peer on the instance; a family's ratios",
     "count the sizes on which that peer needs at least 0.1 s (all sizes where it never does). The exponents",
@@ -354,6 +399,16 @@ write_results <- function(fams) {
     "### Long numbers: random integer points with coordinates up to 10^3 and 10^6, rational points, and their inequality forms",
     "",
     head, summary_rows(fams[long], sums[long], links[long]),
+    "",
+    "### Threads",
+    "",
+    "tuvex alone, on one thread and on several (`--threads`), on large degenerate instances and on large ones",
+    "whose numbers leave 32 bits (bench/instances.R, `thread_table`); each time is the fastest of 3 runs.",
+    "",
+    "| instance | kind | 1 thread s | threads | s | speedup |",
+    "|---|---|---:|---:|---:|---:|",
+    vapply(runs, function(r) sprintf("| %s | %s | %.3f | %d | %.3f | %s |", r$name, r$what, r$one, r$threads, r$many,
+                                     fmt_num(r$one / r$many)), character(1)),
     "",
     "## How it is measured",
     "",
@@ -386,5 +441,5 @@ for (fam in family_table()) {
   if (mode == "quick" && !fam$quick) next
   fams[[length(fams) + 1]] <- bench_family(fam)
 }
-write_results(fams)
+write_results(fams, bench_threads())
 cat("results written to", results_file, "\n")

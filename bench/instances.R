@@ -240,6 +240,20 @@ family_table <- function() {
   )
 }
 
+# The instances on which the bench times tuvex on one thread and on several:
+# large degenerate ones, and large ones whose numbers leave 32 bits (each the
+# instance of a family of family_table at one size).
+thread_table <- function() {
+  list(
+    list(family = "F-rand01-10", size = 120, what = "degenerate"),
+    list(family = "F-hypersimplex", size = 16, what = "degenerate"),
+    list(family = "F-cyclic-8", size = 45, what = "degenerate"),
+    list(family = "V-cube", size = 16, what = "degenerate"),
+    list(family = "V-sphere10-r30", size = 48, what = "long numbers"),
+    list(family = "F-sphere5-r1e3", size = 800, what = "long numbers"),
+    list(family = "V-rational4-q50", size = 3200, what = "long numbers"))
+}
+
 # The size of an instance's input: its number of points or inequalities.
 input_rows <- function(data) if (is.list(data) && !is.null(data$A)) nrow(data$A) else if (is.list(data)) nrow(data$num) else nrow(data)
 
