@@ -246,9 +246,8 @@ family_table <- function() {
 thread_table <- function() {
   list(
     list(family = "F-rand01-10", size = 120, what = "degenerate"),
-    list(family = "F-hypersimplex", size = 16, what = "degenerate"),
     list(family = "F-cyclic-8", size = 45, what = "degenerate"),
-    list(family = "V-cube", size = 16, what = "degenerate"),
+    list(family = "V-cube", size = 17, what = "degenerate"),
     list(family = "V-sphere10-r30", size = 48, what = "long numbers"),
     list(family = "F-sphere5-r1e3", size = 800, what = "long numbers"),
     list(family = "V-rational4-q50", size = 3200, what = "long numbers"))
