@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "arith/rowops.h"
 #include "engine/rowstore.h"
+#include "engine/workers.h"
 #include "base/log.h"
 
 namespace tuvex {
@@ -22,12 +24,34 @@ const list_el *element(const void *p) { return *static_cast<list_el *const *>(p)
 // nothing, so it cannot fail inside a sort.
 inline int rat_difference_sign(const RAT *a, const RAT *b) { return rat_compare(*a, *b); }
 
+// The fewest elements per thread of a range that a team sorts.
+constexpr int team_sort_rows = 1 << 14;
+
 // Sorts elements first .. last-1 of the list by a comparator of list element
-// pointers, keeping equal elements in their order.
+// pointers, keeping equal elements in their order. A team sorts a long
+// range in parts, then merges them pairwise: a merge takes the earlier
+// part's element of two equal ones, so the order is that of one stable sort.
 void stable_sort_list(const Engine_state &cs, list_el **first, list_el **last,
-                      int (*compare)(const Engine_state &, const void *, const void *)) {
-    std::stable_sort(first, last,
-                     [&cs, compare](list_el *const &a, list_el *const &b) { return compare(cs, &a, &b) < 0; });
+                      int (*compare)(const Engine_state &, const void *, const void *), Workers *team) {
+    auto less = [&cs, compare](list_el *const &a, list_el *const &b) { return compare(cs, &a, &b) < 0; };
+    const int n = static_cast<int>(last - first);
+    const int parts = team != nullptr ? std::min(team->size(), n / team_sort_rows) : 1;
+    if (parts <= 1) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    auto at = [&](int i) { return static_cast<int>(static_cast<long long>(n) * std::min(parts, i) / parts); };
+    team->run(parts, [&](int i) { std::stable_sort(first + at(i), first + at(i + 1), less); });
+    std::vector<list_el *> other(static_cast<size_t>(n));
+    list_el **from = first, **to = other.data();
+    for (int width = 1; width < parts; width *= 2) {
+        team->run((parts + 2 * width - 1) / (2 * width), [&](int j) {
+            const int lo = at(2 * j * width), mid = at((2 * j + 1) * width), hi = at((2 * j + 2) * width);
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+        });
+        std::swap(from, to);
+    }
+    if (from != first) std::copy_n(from, n, first);
 }
 
 // Distinct values of the ascending array d[0..n-1] multiplied; 0 when the
@@ -123,7 +147,7 @@ int (*key_of(Engine_state &cs, int depth, bool *column))(const Engine_state &, c
 
 }  // namespace
 
-void sortrekurs(Engine_state &cs, int lo, int hi, int depth) {
+void sortrekurs(Engine_state &cs, int lo, int hi, int depth, Workers *team) {
     // Runs still to sort, as {lo, hi, depth}. A work list instead of nested
     // calls: rows equal in many keys would nest as deep as a row is long and
     // overflow the stack. The runs are disjoint, so their order does not
@@ -134,7 +158,7 @@ void sortrekurs(Engine_state &cs, int lo, int hi, int depth) {
         todo.pop_back();
         if (h <= l) continue;
         bool column;
-        stable_sort_list(cs, &cs.tuvex_list[l], &cs.tuvex_list[h + 1], key_of(cs, d, &column));
+        stable_sort_list(cs, &cs.tuvex_list[l], &cs.tuvex_list[h + 1], key_of(cs, d, &column), team);
         if (column && d > cs.rowlen + 9) continue;
         // Runs of rows equal in this key are sorted by the next key.
         int start = l;
@@ -167,7 +191,10 @@ void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
         }
         cs.tuvex_list[lo + r]->aux = middle;
     }
-    sortrekurs(cs, lo, hi - 1, 0);
+    // A team of the elimination's threads for the long ranges.
+    std::unique_ptr<Workers> team;
+    if (elimination_threads > 1 && n >= 2 * team_sort_rows) team.reset(new Workers(std::min(elimination_threads, n / team_sort_rows)));
+    sortrekurs(cs, lo, hi - 1, 0, team.get());
     allo(keys, bytes, 0);
     for (int r = lo; r < hi; r++) cs.tuvex_list[r]->aux = nullptr;
     return_from_mp();

@@ -3,6 +3,7 @@
 
 #include "arith/rational.h"
 #include "engine/rowstore.h"
+#include "engine/workers.h"
 
 namespace tuvex {
 
@@ -18,8 +19,8 @@ int integer_rows(Engine_state &cs, int len, int lo, int hi);
 void sort(Engine_state &cs, int intflag, int rowlen, int lo, int hi);
 // Sorts the inclusive range lo .. hi of the list by the keys from depth on
 // (right-hand side, count keys, then the columns), each run of rows equal in
-// one key by the next.
-void sortrekurs(Engine_state &cs, int lo, int hi, int depth);
+// one key by the next; a team, when given, sorts the long runs.
+void sortrekurs(Engine_state &cs, int lo, int hi, int depth, Workers *team = nullptr);
 
 // The comparators of the sort, by the key cs.comp of the sort in progress.
 // They receive pointers to list element pointers.
