@@ -1,7 +1,10 @@
 #include <testthat.h>
 
+#include <map>
+
 #include "arith/precision.h"
 #include "engine/sort.h"
+#include "engine/workers.h"
 #include "entry/state.h"
 #include "test_support.h"
 
@@ -90,6 +93,40 @@ context("row sort") {
         mp_state = -1;
         CATCH_CHECK(sorted({{q(2147483647, 2), q(1)}, {q(-2147483647, 3), q(1)}}, 0) ==
                     (std::vector<Row>{{q(-2147483647, 3), q(1)}, {q(2147483647, 2), q(1)}}));
+    }
+
+    test_that("a team sorts the long runs as one thread does, equal rows in their order") {
+        initialize();
+        // 50 000 rows of values -2 .. 2: long runs of equal keys and many
+        // equal rows; on 3 threads they are sorted in 3 parts, one of which
+        // waits a round to be merged.
+        std::vector<Row> rows;
+        unsigned seed = 7;
+        for (int i = 0; i < 50000; i++) {
+            Row r;
+            for (int j = 0; j < 4; j++) {
+                seed = seed * 1103515245u + 12345u;
+                r.push_back(q(static_cast<int>((seed >> 16) % 5) - 2));
+            }
+            rows.push_back(r);
+        }
+        // The input positions of the rows in their sorted order.
+        auto order_on = [&](int threads) {
+            elimination_threads = threads;
+            Call_state cs;
+            LogCapture log;
+            list_rows(cs, rows, 4);
+            std::map<const list_el *, int> position;
+            for (int i = 0; i < static_cast<int>(rows.size()); i++) position[cs.tuvex_list[i]] = i;
+            sort(cs, 1, 4, 0, static_cast<int>(rows.size()));
+            elimination_threads = 1;
+            std::vector<int> order;
+            for (int i = 0; i < static_cast<int>(rows.size()); i++) order.push_back(position[cs.tuvex_list[i]]);
+            return order;
+        };
+        const std::vector<int> one = order_on(1);
+        CATCH_CHECK(order_on(3) == one);
+        CATCH_CHECK(order_on(2) == one);
     }
 
     test_that("ranges of one row and of none") {
