@@ -26,14 +26,16 @@ if (!mode %in% c("quick", "full")) stop("BENCH must be quick or full")
 # ladder ends; the repetitions of a short run.
 limits <- if (mode == "quick") list(timeout = 12, drop = 5, stop = 1.5, repeat_below = c(1, 3)) else
   list(timeout = 300, drop = 120, stop = 60, repeat_below = c(1, 5, 10, 3))
+# The time limit of a run of the threads' speedup, in either mode.
+thread_timeout <- 120
 peers <- c("scdd_gmp", "lrs", "normaliz")
 tools <- c("tuvex", peers)
 
 # One run of a command in dir through the measuring wrapper.
-run_once <- function(dir, cmd, out) {
+run_once <- function(dir, cmd, out, timeout = limits$timeout) {
   old <- setwd(dir)
   on.exit(setwd(old))
-  line <- system2(measure, shQuote(c(format(limits$timeout), out, cmd)), stdout = TRUE)
+  line <- system2(measure, shQuote(c(format(timeout), out, cmd)), stdout = TRUE)
   f <- strsplit(line, " ")[[1]]
   list(status = f[1], seconds = as.numeric(f[2]), kb = as.numeric(f[3]),
        err = paste(readLines(file.path(dir, paste0(out, ".err")), warn = FALSE), collapse = " "))
@@ -43,10 +45,10 @@ run_once <- function(dir, cmd, out) {
 # (`--threads 1`; the default uses the machine's cores). A run that stops on 32-bit overflow is
 # followed by the -Tl rerun the message asks for, and counts with it: the
 # times add up, the memory is the larger peak.
-run_tuvex <- function(dir, input, threads = 1) {
-  r <- run_once(dir, c(tuvex, "--threads", threads, "-T", input), "tuvex.out")
+run_tuvex <- function(dir, input, threads = 1, timeout = limits$timeout) {
+  r <- run_once(dir, c(tuvex, "--threads", threads, "-T", input), "tuvex.out", timeout)
   if (r$status != "1" || !grepl("Arithmetic overflow", r$err)) return(c(r, list(rerun = FALSE)))
-  l <- run_once(dir, c(tuvex, "--threads", threads, "-Tl", input), "tuvex.out")
+  l <- run_once(dir, c(tuvex, "--threads", threads, "-Tl", input), "tuvex.out", timeout)
   l$seconds <- r$seconds + l$seconds
   l$kb <- max(r$kb, l$kb)
   c(l, list(rerun = TRUE))
@@ -196,8 +198,10 @@ bench_family <- function(fam) {
 
 # The threads' speedup: tuvex on 1 and on `threads` threads on the
 # instances of thread_table() whose family runs. Each time is the fastest of
-# 3 runs, the two settings taking turns, as the machine's load varies.
-bench_threads <- function(threads = 4) {
+# 3 runs, the two settings taking turns, as the machine's load varies; a run
+# is stopped after `timeout` seconds, and a setting none of whose runs ended
+# has no time (NA).
+bench_threads <- function(threads = 4, timeout = thread_timeout) {
   fams <- family_table()
   names(fams) <- vapply(fams, `[[`, "", "name")
   runs <- list()
@@ -210,11 +214,11 @@ bench_threads <- function(threads = 4) {
     dir.create(dir, recursive = TRUE)
     write_instance(fam$kind, fam$make(t$size), dir, "p")
     input <- if (fam$kind == "facets") "p.poi" else "p.ieq"
-    best <- c(Inf, Inf)
+    best <- c(NA, NA)
     for (i in 1:3) {
       for (k in 1:2) {
-        r <- run_tuvex(dir, input, c(1, threads)[k])
-        if (r$status == "0") best[k] <- min(best[k], r$seconds)
+        r <- run_tuvex(dir, input, c(1, threads)[k], timeout)
+        if (r$status == "0") best[k] <- min(best[k], r$seconds, na.rm = TRUE)
       }
     }
     unlink(dir, recursive = TRUE)
@@ -336,6 +340,7 @@ speedup_target <- function() {
 }
 
 threads_line <- function(runs) {
+  runs <- Filter(function(r) !is.na(r$one) && !is.na(r$many), runs)
   if (!length(runs)) return("Threads: no instance run.")
   up <- vapply(runs, function(r) r$one / r$many, 0)
   sprintf("Threads: %d instances, speedup on %d threads: geometric mean %s, smallest %s (%s; target: at least %s).",
@@ -403,12 +408,13 @@ write_results <- function(fams, runs) {
     "### Threads",
     "",
     "tuvex alone, on one thread and on several (`--threads`), on large degenerate instances and on large ones",
-    "whose numbers leave 32 bits (bench/instances.R, `thread_table`); each time is the fastest of 3 runs.",
+    "whose numbers leave 32 bits (bench/instances.R, `thread_table`); each time is the fastest of 3 runs, a run",
+    sprintf("being stopped after %g s (\"–\": no run ended).", thread_timeout),
     "",
     "| instance | kind | 1 thread s | threads | s | speedup |",
     "|---|---|---:|---:|---:|---:|",
-    vapply(runs, function(r) sprintf("| %s | %s | %.3f | %d | %.3f | %s |", r$name, r$what, r$one, r$threads, r$many,
-                                     fmt_num(r$one / r$many)), character(1)),
+    vapply(runs, function(r) sprintf("| %s | %s | %s | %d | %s | %s |", r$name, r$what, fmt_num(r$one, 3), r$threads,
+                                     fmt_num(r$many, 3), fmt_num(r$one / r$many)), character(1)),
     "",
     "## How it is measured",
     "",
