@@ -1836,7 +1836,7 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Wo
         for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];
     for (int r = np + nz; r < cs.ineq; r++) order_buf[placed++] = cs.tuvex_list[r];
     order_buf[placed++] = cs.tuvex_list[cs.ineq + fresh];
-    std::memcpy(cs.tuvex_list, order_buf.data(), sizeof(list_el *) * placed);
+    place_list(cs, order_buf.data(), static_cast<int>(placed));
     cs.ineq = survivors + fresh;
     return sizes;
 }

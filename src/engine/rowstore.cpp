@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +18,23 @@ namespace tuvex {
 
 namespace {
 
+// Elements per block of the list's elements.
+constexpr size_t element_block = 4096;
+
 // Takes `more` list bytes, or ends the call with `message` beyond the limit.
 void charge_list(Engine_state &cs, size_t more, const char *message) {
     if (!within_memory_limit(cs.list_bytes + more)) msg(message, "", 0);
     cs.list_bytes += more;
+}
+
+// Gives el at least nwords mark words, the old ones kept and the new ones 0.
+void grow_marks(Engine_state &cs, list_el *el, int nwords) {
+    charge_list(cs, sizeof(uint32_t) * static_cast<size_t>(nwords - el->nmark), "allocation of new space failed");
+    auto *m = static_cast<uint32_t *>(std::realloc(el->mark, sizeof(uint32_t) * nwords));
+    if (m == nullptr) msg("allocation of new space failed", "", 0);
+    std::memset(m + el->nmark, 0, sizeof(uint32_t) * (nwords - el->nmark));
+    el->mark = m;
+    el->nmark = nwords;
 }
 
 }  // namespace
@@ -38,21 +52,46 @@ void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
     }
     list_el *el = cs.tuvex_list[i];
     if (el == nullptr) {
-        charge_list(cs, sizeof(list_el), "allocation of new space failed");
-        el = static_cast<list_el *>(std::calloc(1, sizeof(list_el)));
-        if (el == nullptr) msg("allocation of new space failed", "", 0);
+        const size_t made = cs.elements.size();
+        if (made == cs.element_blocks.size() * element_block) {
+            charge_list(cs, sizeof(list_el) * element_block, "allocation of new space failed");
+            cs.element_blocks.emplace_back(new (std::nothrow) list_el[element_block]());
+            if (!cs.element_blocks.back()) {
+                cs.element_blocks.pop_back();
+                msg("allocation of new space failed", "", 0);
+            }
+        }
+        el = &cs.element_blocks.back()[made % element_block];
+        el->serial = static_cast<int>(made);
+        cs.elements.push_back(el);
         cs.tuvex_list[i] = el;
     }
     if (mark_out == nullptr) return;
-    if (el->nmark < nwords) {
-        charge_list(cs, sizeof(uint32_t) * static_cast<size_t>(nwords - el->nmark), "allocation of new space failed");
-        auto *m = static_cast<uint32_t *>(std::realloc(el->mark, sizeof(uint32_t) * nwords));
-        if (m == nullptr) msg("allocation of new space failed", "", 0);
-        std::memset(m + el->nmark, 0, sizeof(uint32_t) * (nwords - el->nmark));
-        el->mark = m;
-        el->nmark = nwords;
-    }
+    if (el->nmark < nwords) grow_marks(cs, el, nwords);
     *mark_out = el->mark;
+}
+
+void place_list(Engine_state &cs, list_el *const *order, int n) {
+    auto &serials = cs.placed_serials;
+    auto &contents = cs.placed_contents;
+    serials.assign((cs.elements.size() + 63) / 64, 0);
+    contents.resize(static_cast<size_t>(n));
+    for (int q = 0; q < n; q++) {
+        const list_el *el = order[q];
+        contents[static_cast<size_t>(q)] = *el;
+        serials[static_cast<size_t>(el->serial / 64)] |= uint64_t(1) << (el->serial % 64);
+    }
+    // Position q's element is the q-th of them in memory; it takes the
+    // contents of order[q].
+    int q = 0;
+    for (size_t w = 0; w < serials.size(); w++)
+        for (uint64_t bits = serials[w]; bits != 0; bits &= bits - 1) {
+            list_el *el = cs.elements[w * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+            const int serial = el->serial;
+            *el = contents[static_cast<size_t>(q)];
+            el->serial = serial;
+            cs.tuvex_list[q++] = el;
+        }
 }
 
 void listptoar(Engine_state &cs, RAT *base, int n, int stride, int nwords) {
@@ -113,11 +152,9 @@ int results_to_32_bits(Engine_state &cs, int len) {
 }
 
 void release_list(Engine_state &cs) {
-    for (int i = 0; i < cs.maxlist; i++) {
-        if (cs.tuvex_list[i] == nullptr) continue;
-        std::free(cs.tuvex_list[i]->mark);
-        std::free(cs.tuvex_list[i]);
-    }
+    for (list_el *el : cs.elements) std::free(el->mark);
+    cs.elements.clear();
+    cs.element_blocks.clear();
     std::free(cs.tuvex_list);
     cs.tuvex_list = nullptr;
     cs.maxlist = 0;

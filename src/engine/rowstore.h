@@ -29,6 +29,7 @@ struct list_el {
     void *aux;       // second pointer, meaning set by the user of the list
     int nmark;       // number of mark words allocated
     int count;       // per-row counter of the user of the list
+    int serial;      // place in the order of creation (fixed; see place_list)
 };
 
 // The engine's part of the call's state: the counts and work arrays below
@@ -45,6 +46,12 @@ struct Engine_state : Work_arrays {
     // allocator's message instead of getting the process killed; they stay
     // out of total_size, the memory column of the statistics.
     size_t list_bytes = 0;
+    // The elements, made in blocks and numbered in the order of their
+    // creation, which is their order in memory; place_list's scratch.
+    std::vector<std::unique_ptr<list_el[]>> element_blocks;
+    std::vector<list_el *> elements;
+    std::vector<uint64_t> placed_serials;
+    std::vector<list_el> placed_contents;
 
     int itr = 0;  // iteration counter of the running elimination
     char hest1[16] = "", hest2[16] = "", hest3[16] = "";  // variable parts of the table header
@@ -78,6 +85,11 @@ struct Engine_state : Work_arrays {
 // Makes sure element i exists; with mark_out, also that it has at least
 // nwords mark words (old contents kept), whose address goes to *mark_out.
 void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords);
+// Puts the elements of list positions 0 .. n-1, given in their new order
+// in order[0 .. n-1], at those positions: their contents (marks included)
+// move into the same elements taken in memory order, so that a pass over the list
+// reads its elements one after the other instead of all over the memory.
+void place_list(Engine_state &cs, list_el *const *order, int n);
 // Points elements 0 .. n-1 at base, base + stride, ... .
 void listptoar(Engine_state &cs, RAT *base, int n, int stride, int nwords);
 // Removes element a from the run a .. n: copy != 0 moves the numbers (rowl

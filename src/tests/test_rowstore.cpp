@@ -1,6 +1,8 @@
 #include <testthat.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/rowstore.h"
 #include "base/log.h"
@@ -121,6 +123,41 @@ context("row store") {
         uint32_t words[2] = {0, 0};
         domark(words, 37);
         CATCH_CHECK((words[0] == 0 && words[1] == (1u << 5)));
+    }
+
+    test_that("place_list puts the rows in their new order into the elements in memory order") {
+        Call_state cs;
+        initialize();
+        RAT *rows = RATallo(nullptr, 0, 12);
+        for (int i = 0; i < 12; i++) {
+            uint32_t *m;
+            allo_list(cs, i, &m, 2);
+            m[1] = 100u + static_cast<uint32_t>(i);
+            cs.tuvex_list[i]->row = rows + i;
+            cs.tuvex_list[i]->count = i;
+        }
+        // Positions and memory apart: positions 0 .. 9 hold elements 1 .. 9, 11.
+        rmlistel(cs, 0, 0, 11, 0, 1);
+        rmlistel(cs, 0, 9, 10, 0, 1);
+        list_el *const untouched = cs.tuvex_list[10], *const last = cs.tuvex_list[11];
+        std::vector<list_el *> order;
+        for (int q : {9, 3, 0, 8, 1, 2, 7, 4, 6, 5}) order.push_back(cs.tuvex_list[q]);
+        std::vector<int> counts;
+        for (const list_el *el : order) counts.push_back(el->count);
+        place_list(cs, order.data(), 10);
+        bool moved = true, in_memory_order = true;
+        for (int q = 0; q < 10; q++) {
+            const list_el *el = cs.tuvex_list[q];
+            moved = moved && el->count == counts[q] && el->row == rows + counts[q] && el->mark[1] == 100u + counts[q];
+            if (q > 0) in_memory_order = in_memory_order && cs.tuvex_list[q - 1] < el;
+        }
+        CATCH_CHECK(moved);
+        CATCH_CHECK(in_memory_order);
+        CATCH_CHECK((cs.tuvex_list[10] == untouched && cs.tuvex_list[11] == last));
+        std::vector<list_el *> all(cs.tuvex_list, cs.tuvex_list + 12);
+        std::sort(all.begin(), all.end());
+        CATCH_CHECK(std::adjacent_find(all.begin(), all.end()) == all.end());
+        RATallo(rows, 12, 0);
     }
 
     test_that("reallocate keeps rows, parents and the write position") {
