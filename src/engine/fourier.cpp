@@ -1744,7 +1744,8 @@ private:
 // written at its place overwrites only rows before it in the order, so the
 // rows move in runs that fit in the gap before the first row of the run (or
 // that need no move): the rows of a run read and write apart, on the team
-// (given in 32 bits only) when the run is long.
+// when the run is long. In long numbers the rows made primitive store
+// values, which this thread does.
 Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_sign, int sign_element, int n, int first,
                     int last, const Shape &a, Workers *team) {
     const int R = a.R;
@@ -1786,7 +1787,9 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
         } else {
             end = static_cast<int>(std::min<ptrdiff_t>(n, q + std::max<ptrdiff_t>(1, gap / a.stride)));
         }
-        if (team != nullptr && static_cast<long long>(end - q) * a.stride >= move_min_slots)
+        if (long_mode && q < first && end > first) end = first;
+        const bool moves_only = !long_mode || q >= last || end <= first;
+        if (team != nullptr && moves_only && static_cast<long long>(end - q) * a.stride >= move_min_slots)
             parts_on_team(*team, end - q, [&](int lo, int hi) { return move(q + lo, q + hi); });
         else move(q, end);
         q = end;
@@ -1798,7 +1801,7 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
 // `unreduced` of them made primitive. ineq becomes their number. A team
-// moves long runs of 32-bit rows.
+// moves long runs of rows.
 Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Workers *team, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const auto &signs = cs.scratch->signs;
@@ -1983,18 +1986,21 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     a.nbw = start_working_rows(cs, a);
 
     // The team, made at the first step that uses it. Steps with few pairs or
-    // rows stay on this thread, where a team would not pay. The passes over
-    // the rows go to the team in 32 bits only: long values are stored by
+    // rows stay on this thread, where a team would not pay. The passes that
+    // form values go to the team in 32 bits only: long values are stored by
     // this thread (the pools are not thread-safe), and a pass that has this
     // thread store what the team formed costs more in moving the rows
     // between the cores' caches than forming the values on the team saves.
+    // The passes that only read the rows' sets, or move the rows and read
+    // their sizes, go to the team in either precision.
     std::unique_ptr<Workers> team;
     auto team_for = [&](bool pays) -> Workers * {
         if (elimination_threads <= 1 || !pays) return nullptr;
         if (!team) team.reset(new Workers(elimination_threads));
         return team.get();
     };
-    auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : team_for(rows >= team_min_rows); };
+    auto rows_team = [&](int rows) { return team_for(rows >= team_min_rows); };
+    auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : rows_team(rows); };
     int k = 1, uncut = 0, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -2031,7 +2037,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, values_team(cs.ineq));
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, rows_team(cs.ineq));
         // Through the tight index the tests visit lists instead of testing every pair.
         const Tight_index &index = cs.scratch->tight_index;
         const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
@@ -2039,7 +2045,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         const int unreduced = make_new_rows(cs, fresh, wp, a, values_team(fresh));
-        const Row_sizes sizes = compact(cs, g, fresh, unreduced, values_team(cs.ineq + fresh), a);
+        const Row_sizes sizes = compact(cs, g, fresh, unreduced, rows_team(cs.ineq + fresh), a);
         last_fresh = fresh;
 
         log_statistics(cs, R, choice, stored, sizes);
