@@ -763,6 +763,8 @@ struct Elimination_scratch {
     std::vector<RAT> old_values, old_slots;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
     std::vector<char> takes_sign;           // per place, of compact: the rows that take the sign element
+    std::vector<__int128> dot_sums;         // per row, of column_values on a team in long numbers:
+    std::vector<char> dot_done;             // the inner products and how far the team took them
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -1503,18 +1505,25 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
 // *out(r, c) = the inner product of row r with column c of the K columns at
 // cols (R values each, side by side) for every row r and column c, in row
 // order on this thread; done(r) follows the K products of row r.
+// Short long rows read every multiplier: the columns of their inner
+// products are prepared once. Prepares the K columns at cols.
+const std::vector<Long_column> &prepare_long_columns(Engine_state &cs, const RAT *cols, int K, int R) {
+    auto &terms = cs.scratch->terms;
+    auto &prepared = cs.scratch->long_columns;
+    prepared.resize(static_cast<size_t>(K));
+    for (int c = 0; c < K; c++) {
+        const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
+        nonzero_terms(col, support(nullptr, R), terms);
+        prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
+    }
+    return prepared;
+}
+
 template <class Out, class Done>
 void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done done) {
     auto &terms = cs.scratch->terms;
-    // Short long rows read every multiplier: the columns are prepared once.
     if (long_numbers_active() && R <= 32) {
-        auto &prepared = cs.scratch->long_columns;
-        prepared.resize(static_cast<size_t>(K));
-        for (int c = 0; c < K; c++) {
-            const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
-            nonzero_terms(col, support(nullptr, R), terms);
-            prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
-        }
+        const auto &prepared = prepare_long_columns(cs, cols, K, R);
         for (int r = 0; r < cs.ineq; r++) {
             fetch_ahead(cs, r, cs.ineq);
             if (r + 8 < cs.ineq) __builtin_prefetch(cs.tuvex_list[r + 8]->row);
@@ -1533,14 +1542,42 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done 
 }
 
 // Slot 0 of every row = its value in column col; the scratch signs hold
-// the values' signs for partition_by_sign. Like every pass over the rows,
-// it is given a team in 32 bits only (see fourier_motzkin).
+// the values' signs for partition_by_sign. In long numbers a team forms
+// the inner products that need neither the pools nor GMP (short rows of
+// inline integers), and this thread stores those that need the pools and
+// forms the others, in row order as without a team.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &signs = cs.scratch->signs;
     signs.resize(static_cast<size_t>(cs.ineq));
     auto row = [&](int r) { return cs.tuvex_list[r]->row; };
     auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(row(r)[0])); };
     clear_row_scratch();
+    if (team != nullptr && long_numbers_active()) {
+        if (R > 32) return column_dots(cs, col, 1, R, [&](int r, int) { return &row(r)[0]; }, note_sign);
+        const Long_column &column = prepare_long_columns(cs, col, 1, R)[0];
+        auto &sums = cs.scratch->dot_sums;
+        auto &left = cs.scratch->dot_done;
+        sums.resize(static_cast<size_t>(cs.ineq));
+        if (left.size() < sums.size()) left.resize(sums.size());
+        parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
+            for (int r = lo; r < hi; r++) {
+                fetch_ahead(cs, r, hi);
+                const auto done = column.dot_within(row(r) + 1, &row(r)[0], &sums[static_cast<size_t>(r)]);
+                left[static_cast<size_t>(r)] = static_cast<char>(done);
+                const __int128 sum = sums[static_cast<size_t>(r)];
+                if (done != Long_column::Within::none) signs[static_cast<size_t>(r)] = sum > 0 ? 1 : (sum < 0 ? -1 : 0);
+            }
+            return true;
+        });
+        for (int r = 0; r < cs.ineq; r++) {
+            const auto done = static_cast<Long_column::Within>(left[static_cast<size_t>(r)]);
+            if (done == Long_column::Within::pending) Long_column::store_sum(&row(r)[0], sums[static_cast<size_t>(r)]);
+            if (done != Long_column::Within::none) continue;
+            column.dot(row(r) + 1, &row(r)[0]);
+            note_sign(r);
+        }
+        return;
+    }
     if (team != nullptr) {
         if (rows_on_team(cs, *team, [&](int r) {
                 if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
@@ -2020,7 +2057,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(cs, t, T, R, a.K, k + uncut, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
+        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, rows_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
         const Signs g = partition_by_sign(cs);
         // The bound counts the steps that cut the rows' cone. A column without
