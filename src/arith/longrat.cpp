@@ -369,20 +369,29 @@ void settle_fraction(RAT *out) {
 }
 
 // Stores a value given as sign and magnitude (any size up to 128 bits).
-void store_u128(RAT *out, u128 m, bool negative) {
-    if (m == 0) return make_zero(out);
-    if ((m >> 64) == 0 && inline_form(static_cast<uint64_t>(m))) {
-        drop_value(*out);
-        return put_inline(out, static_cast<uint64_t>(m), negative);
-    }
-    mpz_ptr z = own_integer(out);
-    int n = (m >> 64) != 0 ? 2 : 1;
+// Whether a magnitude of at most two limbs takes the inline form (0 is zero).
+inline bool inline_u128(u128 m) { return m == 0 || ((m >> 64) == 0 && inline_form(static_cast<uint64_t>(m))); }
+
+inline int limbs_u128(u128 m) { return (m >> 64) != 0 ? 2 : 1; }
+
+// Writes a magnitude beyond the inline form into z, out's integer entry.
+void put_limbs(RAT *out, mpz_ptr z, u128 m, bool negative) {
+    const int n = limbs_u128(m);
     mp_limb_t *d = mpz_limbs_write(z, n);
     d[0] = static_cast<mp_limb_t>(m);
     if (n == 2) d[1] = static_cast<mp_limb_t>(m >> 64);
     mpz_limbs_finish(z, negative ? -n : n);
     int b = mpz_bits(z);
     out->num = negative ? -b : b;
+}
+
+void store_u128(RAT *out, u128 m, bool negative) {
+    if (m == 0) return make_zero(out);
+    if (inline_u128(m)) {
+        drop_value(*out);
+        return put_inline(out, static_cast<uint64_t>(m), negative);
+    }
+    put_limbs(out, own_integer(out), m, negative);
 }
 
 inline void store_i128(RAT *out, i128 v) { store_u128(out, magnitude128(v), v < 0); }
@@ -1137,14 +1146,19 @@ Long_column::Within Long_column::dot_within(const RAT *y, RAT *out, i128 *sum) c
         if (__builtin_add_overflow(acc, e.negative != (v.num < 0) ? -t : t, &acc)) return Within::none;
     }
     if (__builtin_add_overflow(acc, narrow, sum)) return Within::none;
-    if (is_pooled(*out)) return Within::pending;
     const u128 m = magnitude128(*sum);
-    if (m == 0) {
-        *out = {0, 1};
+    if (!is_pooled(*out)) {
+        if (!inline_u128(m)) return Within::pending;
+        if (m == 0) *out = {0, 1};
+        else put_inline(out, static_cast<uint64_t>(m), *sum < 0);
         return Within::stored;
     }
-    if ((m >> 64) != 0 || !inline_form(static_cast<uint64_t>(m))) return Within::pending;
-    put_inline(out, static_cast<uint64_t>(m), *sum < 0);
+    // A pooled integer with room for the sum's limbs takes it in place, as
+    // store_u128 would; giving a value back, or taking one, needs the pools.
+    if (inline_u128(m) || long_is_fraction(*out)) return Within::pending;
+    mpz_ptr z = integer_entry(*out);
+    if (z->_mp_alloc < limbs_u128(m)) return Within::pending;
+    put_limbs(out, z, m, *sum < 0);
     return Within::stored;
 }
 

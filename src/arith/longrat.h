@@ -93,10 +93,12 @@ public:
     void prepare(const RAT *col, const int *pos, int n);
     // *out = the sum of col[pos[k]] * y[pos[k]].
     void dot(const RAT *y, RAT *out) const;
-    // The same on any thread, where neither the pools nor GMP may take
-    // part: when the row's multipliers are inline integers whose products
-    // sum in 128 bits, that sum goes to *sum and, when it is an inline
-    // integer and *out holds no pooled value, to *out as well (stored).
+    // The same on any thread, where neither the pools nor GMP may allocate
+    // or give back: when the row's multipliers are inline integers whose
+    // products sum in 128 bits, that sum goes to *sum and, when *out can
+    // take it as it is (an inline sum into a slot without a pooled value,
+    // or a larger one into the slot's pooled integer of enough limbs), to
+    // *out as well (stored).
     // pending: *sum is right, store_sum on this thread stores it as dot
     // would. none: nothing done.
     enum class Within { stored, pending, none };
