@@ -21,6 +21,11 @@ namespace {
 // Elements per block of the list's elements.
 constexpr size_t element_block = 4096;
 
+// The element made serial-th.
+inline list_el *element(const Engine_state &cs, int serial) {
+    return &cs.element_blocks[static_cast<size_t>(serial) / element_block][static_cast<size_t>(serial) % element_block];
+}
+
 // Takes `more` list bytes, or ends the call with `message` beyond the limit.
 void charge_list(Engine_state &cs, size_t more, const char *message) {
     if (!within_memory_limit(cs.list_bytes + more)) msg(message, "", 0);
@@ -52,8 +57,8 @@ void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
     }
     list_el *el = cs.tuvex_list[i];
     if (el == nullptr) {
-        const size_t made = cs.elements.size();
-        if (made == cs.element_blocks.size() * element_block) {
+        const int made = cs.elements_made;
+        if (static_cast<size_t>(made) == cs.element_blocks.size() * element_block) {
             charge_list(cs, sizeof(list_el) * element_block, "allocation of new space failed");
             cs.element_blocks.emplace_back(new (std::nothrow) list_el[element_block]());
             if (!cs.element_blocks.back()) {
@@ -61,9 +66,9 @@ void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
                 msg("allocation of new space failed", "", 0);
             }
         }
-        el = &cs.element_blocks.back()[made % element_block];
-        el->serial = static_cast<int>(made);
-        cs.elements.push_back(el);
+        el = element(cs, made);
+        el->serial = made;
+        cs.elements_made++;
         cs.tuvex_list[i] = el;
     }
     if (mark_out == nullptr) return;
@@ -73,24 +78,38 @@ void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
 
 void place_list(Engine_state &cs, list_el *const *order, int n) {
     auto &serials = cs.placed_serials;
-    auto &contents = cs.placed_contents;
-    serials.assign((cs.elements.size() + 63) / 64, 0);
-    contents.resize(static_cast<size_t>(n));
-    for (int q = 0; q < n; q++) {
-        const list_el *el = order[q];
-        contents[static_cast<size_t>(q)] = *el;
-        serials[static_cast<size_t>(el->serial / 64)] |= uint64_t(1) << (el->serial % 64);
-    }
+    auto &sources = cs.placed_sources;
+    auto bit = [](int serial) { return uint64_t(1) << (serial % 64); };
+    serials.assign((cs.elements_made + 63) / 64, 0);
+    sources.resize(cs.elements_made);
+    for (int q = 0; q < n; q++) serials[static_cast<size_t>(order[q]->serial / 64)] |= bit(order[q]->serial);
     // Position q's element is the q-th of them in memory; it takes the
     // contents of order[q].
     int q = 0;
     for (size_t w = 0; w < serials.size(); w++)
         for (uint64_t bits = serials[w]; bits != 0; bits &= bits - 1) {
-            list_el *el = cs.elements[w * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
-            const int serial = el->serial;
-            *el = contents[static_cast<size_t>(q)];
-            el->serial = serial;
-            cs.tuvex_list[q++] = el;
+            const int serial = static_cast<int>(64 * w) + __builtin_ctzll(bits);
+            sources[static_cast<size_t>(serial)] = order[q]->serial;
+            cs.tuvex_list[q++] = element(cs, serial);
+        }
+    // The contents move along each cycle of the permutation, the first
+    // element's kept aside; most steps shift the rows by a few places, so
+    // a cycle visits the elements a few apart.
+    for (size_t w = 0; w < serials.size(); w++)
+        while (serials[w] != 0) {
+            const int first = static_cast<int>(64 * w) + __builtin_ctzll(serials[w]);
+            serials[w] &= serials[w] - 1;
+            if (sources[static_cast<size_t>(first)] == first) continue;
+            const list_el saved = *element(cs, first);
+            for (int serial = first;;) {
+                const int from = sources[static_cast<size_t>(serial)];
+                list_el *to = element(cs, serial);
+                *to = from == first ? saved : *element(cs, from);
+                to->serial = serial;
+                if (from == first) break;
+                serials[static_cast<size_t>(from / 64)] &= ~bit(from);
+                serial = from;
+            }
         }
 }
 
@@ -152,8 +171,8 @@ int results_to_32_bits(Engine_state &cs, int len) {
 }
 
 void release_list(Engine_state &cs) {
-    for (list_el *el : cs.elements) std::free(el->mark);
-    cs.elements.clear();
+    for (int serial = 0; serial < cs.elements_made; serial++) std::free(element(cs, serial)->mark);
+    cs.elements_made = 0;
     cs.element_blocks.clear();
     std::free(cs.tuvex_list);
     cs.tuvex_list = nullptr;

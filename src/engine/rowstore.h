@@ -49,9 +49,9 @@ struct Engine_state : Work_arrays {
     // The elements, made in blocks and numbered in the order of their
     // creation, which is their order in memory; place_list's scratch.
     std::vector<std::unique_ptr<list_el[]>> element_blocks;
-    std::vector<list_el *> elements;
+    int elements_made = 0;
     std::vector<uint64_t> placed_serials;
-    std::vector<list_el> placed_contents;
+    std::vector<int> placed_sources;
 
     int itr = 0;  // iteration counter of the running elimination
     char hest1[16] = "", hest2[16] = "", hest3[16] = "";  // variable parts of the table header
