@@ -40,10 +40,9 @@
       documents or tests. The command-line tool shows it with
       \option{--progress}.}
     \item{\code{rTuvex.threads}}{A whole number: how many threads the
-      pair tests of large elimination steps, the sort of large results and
-      the passes over their rows (the rows' values, their scaling, the new
-      rows and their compaction; in long numbers the values that fit machine
-      words, the index sets and the moves) use. Unset, the available cores
+      pair tests of large elimination steps, the sort of large results and,
+      while the arithmetic is in 32 bits, the passes over their rows (the
+      rows' values, their scaling, the new rows and their compaction) use. Unset, the available cores
       up to 8, and 2 under \command{R CMD check} and in tests. Results and
       the log are the same for every number; small steps run on one thread.
       The file interface \code{rTuvexInterface} always uses one. The

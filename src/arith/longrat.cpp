@@ -369,29 +369,20 @@ void settle_fraction(RAT *out) {
 }
 
 // Stores a value given as sign and magnitude (any size up to 128 bits).
-// Whether a magnitude of at most two limbs takes the inline form (0 is zero).
-inline bool inline_u128(u128 m) { return m == 0 || ((m >> 64) == 0 && inline_form(static_cast<uint64_t>(m))); }
-
-inline int limbs_u128(u128 m) { return (m >> 64) != 0 ? 2 : 1; }
-
-// Writes a magnitude beyond the inline form into z, out's integer entry.
-void put_limbs(RAT *out, mpz_ptr z, u128 m, bool negative) {
-    const int n = limbs_u128(m);
+void store_u128(RAT *out, u128 m, bool negative) {
+    if (m == 0) return make_zero(out);
+    if ((m >> 64) == 0 && inline_form(static_cast<uint64_t>(m))) {
+        drop_value(*out);
+        return put_inline(out, static_cast<uint64_t>(m), negative);
+    }
+    mpz_ptr z = own_integer(out);
+    int n = (m >> 64) != 0 ? 2 : 1;
     mp_limb_t *d = mpz_limbs_write(z, n);
     d[0] = static_cast<mp_limb_t>(m);
     if (n == 2) d[1] = static_cast<mp_limb_t>(m >> 64);
     mpz_limbs_finish(z, negative ? -n : n);
     int b = mpz_bits(z);
     out->num = negative ? -b : b;
-}
-
-void store_u128(RAT *out, u128 m, bool negative) {
-    if (m == 0) return make_zero(out);
-    if (inline_u128(m)) {
-        drop_value(*out);
-        return put_inline(out, static_cast<uint64_t>(m), negative);
-    }
-    put_limbs(out, own_integer(out), m, negative);
 }
 
 inline void store_i128(RAT *out, i128 v) { store_u128(out, magnitude128(v), v < 0); }
@@ -1106,33 +1097,14 @@ void Long_column::prepare(const RAT *col, const int *pos, int n) {
 }
 
 void Long_column::dot(const RAT *y, RAT *out) const {
-    // Products of two values of 32-bit size summed apart without overflow
-    // tests, products below 2^127 in 128 bits while the sum fits (as in
-    // integral_dot); when an entry or the sum leaves that, all in limbs.
-    i128 total;
-    switch (dot_within(y, out, &total)) {
-    case Within::stored: return;
-    case Within::pending: return store_i128(out, total);
-    case Within::none: break;
-    }
     if (!limbs_) return L_RAT_dot(col_, y, pos_.data(), static_cast<int>(pos_.size()), out);
+    // As in integral_dot: products of two values of 32-bit size summed apart
+    // without overflow tests, products below 2^127 in 128 bits while the sum
+    // fits, the others, and the 128-bit sum when it would overflow, in limbs.
     Value_pools &p = scratch();
     Product_sum &sum = p.products;
     sum.clear();
-    for (const Entry &e : entries_) {
-        const RAT &v = y[e.pos];
-        if (v.num == 0) continue;
-        if (!is_inline(v)) return L_RAT_dot(col_, y, pos_.data(), static_cast<int>(pos_.size()), out);
-        const mp_limb_t m = inline_magnitude(v), x[2] = {e.low, e.high};
-        sum.add_product(x, e.high != 0 ? 2 : 1, &m, 1, e.negative != (v.num < 0));
-    }
-    sum.finish();
-    sum.result(p.dot_sum);
-    take_integer(out, p.dot_sum);
-}
-
-Long_column::Within Long_column::dot_within(const RAT *y, RAT *out, i128 *sum) const {
-    if (!limbs_) return Within::none;
+    bool big = false;
     i128 acc = 0, narrow = 0;
     for (const Entry &e : entries_) {
         const RAT &v = y[e.pos];
@@ -1141,28 +1113,29 @@ Long_column::Within Long_column::dot_within(const RAT *y, RAT *out, i128 *sum) c
             continue;
         }
         if (v.num == 0) continue;
-        if (!is_inline(v) || e.high != 0 || (e.low >> 63) != 0) return Within::none;
-        const i128 t = static_cast<i128>(static_cast<u128>(e.low) * inline_magnitude(v));
-        if (__builtin_add_overflow(acc, e.negative != (v.num < 0) ? -t : t, &acc)) return Within::none;
+        if (!is_inline(v)) return L_RAT_dot(col_, y, pos_.data(), static_cast<int>(pos_.size()), out);
+        const mp_limb_t m = inline_magnitude(v);
+        const bool negative = e.negative != (v.num < 0);
+        if (e.high == 0 && (e.low >> 63) == 0) {
+            const i128 t = static_cast<i128>(static_cast<u128>(e.low) * m);
+            i128 next;
+            if (!__builtin_add_overflow(acc, negative ? -t : t, &next)) {
+                acc = next;
+                continue;
+            }
+        }
+        big = true;
+        const mp_limb_t x[2] = {e.low, e.high};
+        sum.add_product(x, e.high != 0 ? 2 : 1, &m, 1, negative);
     }
-    if (__builtin_add_overflow(acc, narrow, sum)) return Within::none;
-    const u128 m = magnitude128(*sum);
-    if (!is_pooled(*out)) {
-        if (!inline_u128(m)) return Within::pending;
-        if (m == 0) *out = {0, 1};
-        else put_inline(out, static_cast<uint64_t>(m), *sum < 0);
-        return Within::stored;
-    }
-    // A pooled integer with room for the sum's limbs takes it in place, as
-    // store_u128 would; giving a value back, or taking one, needs the pools.
-    if (inline_u128(m) || long_is_fraction(*out)) return Within::pending;
-    mpz_ptr z = integer_entry(*out);
-    if (z->_mp_alloc < limbs_u128(m)) return Within::pending;
-    put_limbs(out, z, m, *sum < 0);
-    return Within::stored;
+    i128 total;
+    if (!big && !__builtin_add_overflow(acc, narrow, &total)) return store_i128(out, total);
+    sum.add(acc);
+    sum.add(narrow);
+    sum.finish();
+    sum.result(p.dot_sum);
+    take_integer(out, p.dot_sum);
 }
-
-void Long_column::store_sum(RAT *out, i128 sum) { store_i128(out, sum); }
 
 int small_integer(const RAT &x) {
     if (x.num == 0) return 0;

@@ -93,17 +93,6 @@ public:
     void prepare(const RAT *col, const int *pos, int n);
     // *out = the sum of col[pos[k]] * y[pos[k]].
     void dot(const RAT *y, RAT *out) const;
-    // The same on any thread, where neither the pools nor GMP may allocate
-    // or give back: when the row's multipliers are inline integers whose
-    // products sum in 128 bits, that sum goes to *sum and, when *out can
-    // take it as it is (an inline sum into a slot without a pooled value,
-    // or a larger one into the slot's pooled integer of enough limbs), to
-    // *out as well (stored).
-    // pending: *sum is right, store_sum on this thread stores it as dot
-    // would. none: nothing done.
-    enum class Within { stored, pending, none };
-    Within dot_within(const RAT *y, RAT *out, __int128 *sum) const;
-    static void store_sum(RAT *out, __int128 sum);
 
 private:
     struct Entry {

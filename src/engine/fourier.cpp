@@ -763,8 +763,6 @@ struct Elimination_scratch {
     std::vector<RAT> old_values, old_slots;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
     std::vector<char> takes_sign;           // per place, of compact: the rows that take the sign element
-    std::vector<__int128> dot_sums;         // per row, of column_values on a team in long numbers:
-    std::vector<char> dot_done;             // the inner products and how far the team took them
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -1505,25 +1503,18 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
 // *out(r, c) = the inner product of row r with column c of the K columns at
 // cols (R values each, side by side) for every row r and column c, in row
 // order on this thread; done(r) follows the K products of row r.
-// Short long rows read every multiplier: the columns of their inner
-// products are prepared once. Prepares the K columns at cols.
-const std::vector<Long_column> &prepare_long_columns(Engine_state &cs, const RAT *cols, int K, int R) {
-    auto &terms = cs.scratch->terms;
-    auto &prepared = cs.scratch->long_columns;
-    prepared.resize(static_cast<size_t>(K));
-    for (int c = 0; c < K; c++) {
-        const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
-        nonzero_terms(col, support(nullptr, R), terms);
-        prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
-    }
-    return prepared;
-}
-
 template <class Out, class Done>
 void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done done) {
     auto &terms = cs.scratch->terms;
+    // Short long rows read every multiplier: the columns are prepared once.
     if (long_numbers_active() && R <= 32) {
-        const auto &prepared = prepare_long_columns(cs, cols, K, R);
+        auto &prepared = cs.scratch->long_columns;
+        prepared.resize(static_cast<size_t>(K));
+        for (int c = 0; c < K; c++) {
+            const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
+            nonzero_terms(col, support(nullptr, R), terms);
+            prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
+        }
         for (int r = 0; r < cs.ineq; r++) {
             fetch_ahead(cs, r, cs.ineq);
             if (r + 8 < cs.ineq) __builtin_prefetch(cs.tuvex_list[r + 8]->row);
@@ -1542,42 +1533,14 @@ void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done 
 }
 
 // Slot 0 of every row = its value in column col; the scratch signs hold
-// the values' signs for partition_by_sign. In long numbers a team forms
-// the inner products that need neither the pools nor GMP (short rows of
-// inline integers), and this thread stores those that need the pools and
-// forms the others, in row order as without a team.
+// the values' signs for partition_by_sign. Like every pass over the rows,
+// it is given a team in 32 bits only (see fourier_motzkin).
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &signs = cs.scratch->signs;
     signs.resize(static_cast<size_t>(cs.ineq));
     auto row = [&](int r) { return cs.tuvex_list[r]->row; };
     auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(row(r)[0])); };
     clear_row_scratch();
-    if (team != nullptr && long_numbers_active()) {
-        if (R > 32) return column_dots(cs, col, 1, R, [&](int r, int) { return &row(r)[0]; }, note_sign);
-        const Long_column &column = prepare_long_columns(cs, col, 1, R)[0];
-        auto &sums = cs.scratch->dot_sums;
-        auto &left = cs.scratch->dot_done;
-        sums.resize(static_cast<size_t>(cs.ineq));
-        if (left.size() < sums.size()) left.resize(sums.size());
-        parts_on_team(*team, cs.ineq, [&](int lo, int hi) {
-            for (int r = lo; r < hi; r++) {
-                fetch_ahead(cs, r, hi);
-                const auto done = column.dot_within(row(r) + 1, &row(r)[0], &sums[static_cast<size_t>(r)]);
-                left[static_cast<size_t>(r)] = static_cast<char>(done);
-                const __int128 sum = sums[static_cast<size_t>(r)];
-                if (done != Long_column::Within::none) signs[static_cast<size_t>(r)] = sum > 0 ? 1 : (sum < 0 ? -1 : 0);
-            }
-            return true;
-        });
-        for (int r = 0; r < cs.ineq; r++) {
-            const auto done = static_cast<Long_column::Within>(left[static_cast<size_t>(r)]);
-            if (done == Long_column::Within::pending) Long_column::store_sum(&row(r)[0], sums[static_cast<size_t>(r)]);
-            if (done != Long_column::Within::none) continue;
-            column.dot(row(r) + 1, &row(r)[0]);
-            note_sign(r);
-        }
-        return;
-    }
     if (team != nullptr) {
         if (rows_on_team(cs, *team, [&](int r) {
                 if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
@@ -1781,8 +1744,7 @@ private:
 // written at its place overwrites only rows before it in the order, so the
 // rows move in runs that fit in the gap before the first row of the run (or
 // that need no move): the rows of a run read and write apart, on the team
-// when the run is long. In long numbers the rows made primitive store
-// values, which this thread does.
+// (given in 32 bits only) when the run is long.
 Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_sign, int sign_element, int n, int first,
                     int last, const Shape &a, Workers *team) {
     const int R = a.R;
@@ -1824,9 +1786,7 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
         } else {
             end = static_cast<int>(std::min<ptrdiff_t>(n, q + std::max<ptrdiff_t>(1, gap / a.stride)));
         }
-        if (long_mode && q < first && end > first) end = first;
-        const bool moves_only = !long_mode || q >= last || end <= first;
-        if (team != nullptr && moves_only && static_cast<long long>(end - q) * a.stride >= move_min_slots)
+        if (team != nullptr && static_cast<long long>(end - q) * a.stride >= move_min_slots)
             parts_on_team(*team, end - q, [&](int lo, int hi) { return move(q + lo, q + hi); });
         else move(q, end);
         q = end;
@@ -1838,7 +1798,7 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
 // `unreduced` of them made primitive. ineq becomes their number. A team
-// moves long runs of rows.
+// moves long runs of 32-bit rows.
 Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Workers *team, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const auto &signs = cs.scratch->signs;
@@ -2023,21 +1983,18 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     a.nbw = start_working_rows(cs, a);
 
     // The team, made at the first step that uses it. Steps with few pairs or
-    // rows stay on this thread, where a team would not pay. The passes that
-    // form values go to the team in 32 bits only: long values are stored by
+    // rows stay on this thread, where a team would not pay. The passes over
+    // the rows go to the team in 32 bits only: long values are stored by
     // this thread (the pools are not thread-safe), and a pass that has this
     // thread store what the team formed costs more in moving the rows
     // between the cores' caches than forming the values on the team saves.
-    // The passes that only read the rows' sets, or move the rows and read
-    // their sizes, go to the team in either precision.
     std::unique_ptr<Workers> team;
     auto team_for = [&](bool pays) -> Workers * {
         if (elimination_threads <= 1 || !pays) return nullptr;
         if (!team) team.reset(new Workers(elimination_threads));
         return team.get();
     };
-    auto rows_team = [&](int rows) { return team_for(rows >= team_min_rows); };
-    auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : rows_team(rows); };
+    auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : team_for(rows >= team_min_rows); };
     int k = 1, uncut = 0, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -2057,7 +2014,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(cs, t, T, R, a.K, k + uncut, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, rows_team(cs.ineq));
+        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
         const Signs g = partition_by_sign(cs);
         // The bound counts the steps that cut the rows' cone. A column without
@@ -2074,7 +2031,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, rows_team(cs.ineq));
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, values_team(cs.ineq));
         // Through the tight index the tests visit lists instead of testing every pair.
         const Tight_index &index = cs.scratch->tight_index;
         const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
@@ -2082,7 +2039,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         const int unreduced = make_new_rows(cs, fresh, wp, a, values_team(fresh));
-        const Row_sizes sizes = compact(cs, g, fresh, unreduced, rows_team(cs.ineq + fresh), a);
+        const Row_sizes sizes = compact(cs, g, fresh, unreduced, values_team(cs.ineq + fresh), a);
         last_fresh = fresh;
 
         log_statistics(cs, R, choice, stored, sizes);

@@ -253,7 +253,7 @@ context("long rationals") {
         }
     }
 
-    test_that("L_RAT_dot and a prepared column, on this thread or a team's, give the sum of the products") {
+    test_that("L_RAT_dot and a prepared column give the sum of the products") {
         Work_arrays cs;
         Source src(77);
         bool ok = true;
@@ -284,17 +284,7 @@ context("long rationals") {
             Long_column column;
             column.prepare(x, pos.data(), static_cast<int>(pos.size()));
             column.dot(x + n, &x[2 * n + 1]);
-            // The team's form: a sum left pending, or not formed, leaves the
-            // slot (at times a pooled value) to this thread.
-            RAT *slot = &x[2 * n + 2];
-            const RAT before = *slot;
-            __int128 sum = 0;
-            const Long_column::Within done = column.dot_within(x + n, slot, &sum);
-            const bool untouched = slot->num == before.num && slot->den == before.den;
-            if (done == Long_column::Within::pending) Long_column::store_sum(slot, sum);
-            const bool within = done == Long_column::Within::none ? untouched : big_value(*slot) == want;
-            ok = big_value(x[2 * n]) == want && big_value(x[2 * n + 1]) == want && within &&
-                 headers_match(x, 2 * n + 3);
+            ok = big_value(x[2 * n]) == want && big_value(x[2 * n + 1]) == want && headers_match(x, 2 * n + 3);
         }
         CATCH_CHECK(ok);
     }
