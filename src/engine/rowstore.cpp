@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "arith/precision.h"
@@ -60,11 +62,9 @@ void allo_list(Engine_state &cs, int i, uint32_t **mark_out, int nwords) {
         const int made = cs.elements_made;
         if (static_cast<size_t>(made) == cs.element_blocks.size() * element_block) {
             charge_list(cs, sizeof(list_el) * element_block, "allocation of new space failed");
-            cs.element_blocks.emplace_back(new (std::nothrow) list_el[element_block]());
-            if (!cs.element_blocks.back()) {
-                cs.element_blocks.pop_back();
-                msg("allocation of new space failed", "", 0);
-            }
+            std::unique_ptr<list_el[]> block(new (std::nothrow) list_el[element_block]());
+            if (!block) msg("allocation of new space failed", "", 0);
+            cs.element_blocks.push_back(std::move(block));
         }
         el = element(cs, made);
         el->serial = made;

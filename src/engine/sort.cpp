@@ -193,7 +193,8 @@ void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     }
     // A team of the elimination's threads for the long ranges.
     std::unique_ptr<Workers> team;
-    if (elimination_threads > 1 && n >= 2 * team_sort_rows) team.reset(new Workers(std::min(elimination_threads, n / team_sort_rows)));
+    if (elimination_threads > 1 && n >= 2 * team_sort_rows)
+        team.reset(new Workers(std::min(elimination_threads, n / team_sort_rows)));
     sortrekurs(cs, lo, hi - 1, 0, team.get());
     allo(keys, bytes, 0);
     for (int r = lo; r < hi; r++) cs.tuvex_list[r]->aux = nullptr;
