@@ -1137,6 +1137,85 @@ void Long_column::dot(const RAT *y, RAT *out) const {
     take_integer(out, p.dot_sum);
 }
 
+namespace {
+
+// Sign of |a| |b| - |c| |d| for non-zero integers.
+int compare_products(mpz_srcptr a, mpz_srcptr b, mpz_srcptr c, mpz_srcptr d) {
+    constexpr size_t on_stack = 64;
+    auto product = [](mpz_srcptr u, mpz_srcptr v, mp_limb_t *out) {
+        mp_size_t un = static_cast<mp_size_t>(mpz_size(u)), vn = static_cast<mp_size_t>(mpz_size(v));
+        const mp_limb_t *up = mpz_limbs_read(u), *vp = mpz_limbs_read(v);
+        if (un < vn) std::swap(un, vn), std::swap(up, vp);
+        mpn_mul(out, up, un, vp, vn);
+        return out[un + vn - 1] == 0 ? un + vn - 1 : un + vn;
+    };
+    const size_t need = std::max(mpz_size(a) + mpz_size(b), mpz_size(c) + mpz_size(d));
+    mp_limb_t space[2 * on_stack];
+    std::vector<mp_limb_t> heap;
+    mp_limb_t *l = space, *r = space + on_stack;
+    if (need > on_stack) {
+        heap.resize(2 * need);
+        l = heap.data();
+        r = l + need;
+    }
+    const mp_size_t ln = product(a, b, l), rn = product(c, d, r);
+    if (ln != rn) return ln < rn ? -1 : 1;
+    return mpn_cmp(l, r, ln);
+}
+
+inline int sign_of(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
+
+}  // namespace
+
+int quotient_compare(const RAT &x, const RAT &p, const RAT &y, const RAT &q) {
+    const int sx = sign_of(x), sy = sign_of(y);
+    if (sx != sy) return sx < sy ? -1 : 1;
+    if (sx == 0) return 0;
+    int c;
+    if (mp_state != 1) {
+        auto magnitude = [](const RAT &v) { return static_cast<int64_t>(v.num < 0 ? -static_cast<int64_t>(v.num) : v.num); };
+        const int64_t l = magnitude(x) * (q.num == 0 ? 1 : magnitude(q)), r = magnitude(y) * (p.num == 0 ? 1 : magnitude(p));
+        c = l < r ? -1 : (l > r ? 1 : 0);
+    } else if (is_inline(x) && is_inline(y) && (p.num == 0 || is_inline(p)) && (q.num == 0 || is_inline(q))) {
+        const u128 l = static_cast<u128>(inline_magnitude(x)) * (q.num == 0 ? 1 : inline_magnitude(q)),
+                   r = static_cast<u128>(inline_magnitude(y)) * (p.num == 0 ? 1 : inline_magnitude(p));
+        c = l < r ? -1 : (l > r ? 1 : 0);
+    } else {
+        __mpz_struct space[4];
+        mp_limb_t limbs[4];
+        auto view = [&](const RAT &v, int k) { return v.num == 0 ? one_value : integer_view(v, &space[k], &limbs[k]); };
+        c = compare_products(view(x, 0), view(q, 1), view(y, 2), view(p, 3));
+    }
+    return sx > 0 ? c : -c;
+}
+
+int small_quotient(const RAT &x, const RAT &h) {
+    if (h.num == 0) return small_integer(x);
+    if (x.num == 0) return 0;
+    int64_t v;
+    if (mp_state != 1) {
+        const int64_t m = h.num < 0 ? -static_cast<int64_t>(h.num) : h.num;
+        if (x.num % m != 0) return 0;
+        v = x.num / m;
+    } else if (is_inline(x) && is_inline(h)) {
+        const uint64_t m = inline_magnitude(h), a = inline_magnitude(x);
+        if (a % m != 0 || a / m > 5) return 0;
+        v = static_cast<int64_t>(a / m);
+        if (x.num < 0) v = -v;
+    } else {
+        __mpz_struct sx, sh;
+        mp_limb_t lx, lh;
+        mpz_srcptr zx = integer_view(x, &sx, &lx), zh = integer_view(h, &sh, &lh);
+        if (mpz_cmpabs(zx, zh) < 0) return 0;  // a non-zero value below 1 in magnitude
+        Value_pools &s = scratch();
+        mpz_tdiv_qr(s.gcd, s.lcm, zx, zh);
+        if (mpz_sgn(s.lcm) != 0 || mpz_cmpabs_ui(s.gcd, 5) > 0) return 0;
+        v = static_cast<int64_t>(mpz_get_ui(s.gcd));
+        if (x.num < 0) v = -v;
+    }
+    return v >= -5 && v <= 5 ? static_cast<int>(v) : 0;
+}
+
 int small_integer(const RAT &x) {
     if (x.num == 0) return 0;
     if (mp_state != 1) return x.den == 1 && x.num >= -5 && x.num <= 5 ? x.num : 0;

@@ -164,6 +164,11 @@ RAT rat_as_int(const RAT &x);
 int rat_bits(const RAT &x);
 // Sign of a - b, in the active precision.
 int rat_compare(const RAT &a, const RAT &b);
+// For integers in the active precision, a divisor 0 counting as 1: the sign
+// of x / |p| - y / |q|, and x / |h| when that is an integer in -5 .. 5 (else
+// 0). The comparison allocates only for products beyond 64 limbs.
+int quotient_compare(const RAT &x, const RAT &p, const RAT &y, const RAT &q);
+int small_quotient(const RAT &x, const RAT &h);
 // x as a double, in the active precision: within one unit in the last place
 // (relative error below 2^-52) while it lies in the range of doubles.
 double rat_to_double(const RAT &x);

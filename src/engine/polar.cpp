@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "arith/longrat.h"
 #include "engine/gauss.h"
 #include "engine/rowstore.h"
 #include "base/log.h"
@@ -14,6 +15,22 @@ namespace tuvex {
 namespace {
 
 inline RAT *row_at(RAT *base, int i, int stride) { return base + static_cast<ptrdiff_t>(i) * stride; }
+
+// Moves the point row / |h| of a homogeneous row in long numbers (h =
+// row[n] != 0) by v: row[c] += v[c] |h|. A rational v leaves fractions,
+// which the row loses again as a positive multiple of itself; an integral
+// one keeps it primitive.
+void shift_homogeneous(RAT *row, const RAT *v, int n) {
+    bool moved = false;
+    for (int c = 0; c < n; c++) {
+        if (v[c].num == 0) continue;
+        RAT_mul(v[c].num, v[c].den, row[n].num, row[n].den, &var[2]);
+        if (row[n].num > 0) RAT_add(row[c].num, row[c].den, var[2].num, var[2].den, &row[c]);
+        else RAT_sub(row[c].num, row[c].den, var[2].num, var[2].den, &row[c]);
+        moved = true;
+    }
+    if (moved) L_RAT_row_integral(row, n + 1);
+}
 
 // Removes the equations rows 0 .. *neq-1 of ar1 (stride slots, n
 // coefficients and the right-hand side) by Gaussian elimination from the
@@ -218,6 +235,10 @@ void resubst(Engine_state &cs, const RAT *valid, int neq, const int *idx) {
         for (int i = 0; i < cs.ineq; i++) {
             RAT *row = cs.tuvex_list[i]->row;
             if (row[full].num == 0) continue;  // rays are not moved
+            if (cs.homogeneous_rows) {
+                shift_homogeneous(row, valid, full);
+                continue;
+            }
             for (int c = 0; c < full; c++) RAT_add(row[c].num, row[c].den, valid[c].num, valid[c].den, &row[c]);
         }
     }

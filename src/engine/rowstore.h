@@ -68,6 +68,11 @@ struct Engine_state : Work_arrays {
     int rowlen = 0;
     int comp = 0;
     int (*syscompare)(const Engine_state &, const void *, const void *) = nullptr;
+    // Set where a vertex enumeration in long numbers keeps its result rows
+    // unscaled: a row whose last entry h is not 0 stands for the point
+    // row / |h|, in primitive integers where the scaled row would take a GMP
+    // fraction per value. The sort and the result lists divide as they read.
+    bool homogeneous_rows = false;
 
     // Scratch of no_denom (engine/sort.cpp), which runs once per row found
     // with option o, and of blow_up (engine/polar.cpp), once per result row.

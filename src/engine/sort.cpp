@@ -78,6 +78,24 @@ int rat_syscompare(const Engine_state &cs, const void *a, const void *b) {
     return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]);
 }
 
+namespace {
+
+// Values of slot comp of homogeneous rows: each divided by |its last entry|.
+int quotient_syscompare(const Engine_state &cs, const void *a, const void *b) {
+    const RAT *x = element(a)->row, *y = element(b)->row;
+    const int h = cs.rowlen - 1;
+    return quotient_compare(x[cs.comp], x[h], y[cs.comp], y[h]);
+}
+
+// Whether two rows hold the same value in slot comp: a run of rows for the
+// next key is one of equal values, also where numerators sort the rows.
+bool same_value(const Engine_state &cs, const void *a, const void *b) {
+    if (cs.homogeneous_rows) return quotient_syscompare(cs, a, b) == 0;
+    return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]) == 0;
+}
+
+}  // namespace
+
 int ptrcompare(const Engine_state &cs, const void *a, const void *b) {
     int x = static_cast<const int *>(element(a)->aux)[cs.comp];
     int y = static_cast<const int *>(element(b)->aux)[cs.comp];
@@ -165,8 +183,8 @@ void sortrekurs(Engine_state &cs, int lo, int hi, int depth, Workers *team) {
         for (int i = l + 1; i <= h + 1; i++) {
             if (i <= h) {
                 key_of(cs, d, &column);
-                bool same = column ? rat_difference_sign(&cs.tuvex_list[start]->row[cs.comp], &cs.tuvex_list[i]->row[cs.comp]) == 0
-                                   : ptrcompare(cs, &cs.tuvex_list[start], &cs.tuvex_list[i]) == 0;
+                list_el *const *a = &cs.tuvex_list[start], *const *b = &cs.tuvex_list[i];
+                bool same = !column ? ptrcompare(cs, a, b) == 0 : same_value(cs, a, b);
                 if (same) continue;
             }
             if (i - 1 > start) todo.push_back({start, i - 1, d + 1});
@@ -178,7 +196,7 @@ void sortrekurs(Engine_state &cs, int lo, int hi, int depth, Workers *team) {
 void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     tuvex_log("sorting system ");
     cs.rowlen = len;
-    cs.syscompare = intflag ? int_syscompare : rat_syscompare;
+    cs.syscompare = cs.homogeneous_rows ? quotient_syscompare : intflag ? int_syscompare : rat_syscompare;
     int n = hi > lo ? hi - lo : 0;
     size_t bytes = static_cast<size_t>(n + 1) * 11 * sizeof(int);
     int *keys = static_cast<int *>(allo(nullptr, 0, bytes));
@@ -186,7 +204,7 @@ void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
         int *middle = keys + static_cast<size_t>(r) * 11 + 5;
         const RAT *row = cs.tuvex_list[lo + r]->row;
         for (int i = 0; i < len - 1; i++) {
-            int v = small_integer(row[i]);
+            int v = cs.homogeneous_rows ? small_quotient(row[i], row[len - 1]) : small_integer(row[i]);
             if (v != 0) middle[v]++;
         }
         cs.tuvex_list[lo + r]->aux = middle;

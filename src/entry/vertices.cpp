@@ -34,17 +34,19 @@ void vertex_mode(Call_state &cs, const char *file) {
     int width;
     int *idx = points_to_system(cs, rows, 0, &width);
     // Where nothing but the shift by the valid point follows, long result
-    // rows stay primitive integral, and are scaled to right-hand side 1 only
-    // after a return to 32 bits where they fit: scaled in long numbers, every
-    // value would take a GMP fraction (the most memory of a large run).
+    // rows stay primitive integral. They are scaled to right-hand side 1
+    // after a return to 32 bits where they fit; where they do not, they stay
+    // homogeneous, and the shift, the sort and the result lists divide by the
+    // last entry as they go: scaled in long numbers, every value would take
+    // a GMP fraction (the most memory of a large run).
     const bool scale_late = (cs.option & OPT_v) == 0 && e0 == 0 && cs.equa == 0;
     fourier_motzkin(cs, nullptr, cs.ineq - cs.equa, cs.dim + cs.points + 1 - cs.ineq, cs.points + cs.equa - cs.ineq, 0, idx, nullptr,
                     scale_late ? Long_results::primitive : Long_results::unit_rhs);
     if (scale_late && long_numbers_active()) {
-        results_to_32_bits(cs, cs.dim + 1);
+        cs.homogeneous_rows = results_to_32_bits(cs, cs.dim + 1) == 0;
         for (int i = 0; i < cs.ineq; i++) {
             RAT *row = cs.tuvex_list[i]->row;
-            RAT_row_prim(row, row, &row[cs.dim], cs.dim + 1);
+            if (!cs.homogeneous_rows || row[cs.dim].num == 0) RAT_row_prim(row, row, &row[cs.dim], cs.dim + 1);
         }
     }
     if ((cs.option & OPT_v) != 0) {

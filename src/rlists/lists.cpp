@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "arith/longrat.h"
+#include "arith/precision.h"
 #include "engine/rowstore.h"
 #include "base/log.h"
 #include "base/output.h"
@@ -66,17 +68,36 @@ void put(Value &list, int k, RatMatrix &m) {
     list.items[k + 1] = std::move(m.den);
 }
 
-// Copies the first width values of list row el into matrix row i, value j
-// going to column map[j] for j < width - 1 and the last value to column
-// `last`; without a map value j goes to column j. Values that have no column
-// in the matrix are left out.
-void copy_list_row(Result_state &cs, RatMatrix &m, int i, int el, int width, const int *map, int last) {
-    const RAT *row = cs.tuvex_list[el]->row;
+// Copies the first width values of row into matrix row i, value j going to
+// column map[j] for j < width - 1 and the last value to column `last`;
+// without a map value j goes to column j. Values that have no column in the
+// matrix are left out.
+void copy_list_row(RatMatrix &m, int i, const RAT *row, int width, const int *map, int last) {
     for (int j = 0; j < width; j++) {
         int col = map == nullptr ? j : j < width - 1 ? map[j] : last;
         if (col >= 0 && col < m.num.ncol) m.set(i, col, row[j]);
     }
 }
+
+// A row divided by |its entry n|, in slots of its own, which go with it.
+class Scaled_row {
+  public:
+    explicit Scaled_row(int n) : n_(n), slots_(static_cast<size_t>(n) + 1, RAT{0, 1}) {}
+    Scaled_row(const Scaled_row &) = delete;
+    Scaled_row &operator=(const Scaled_row &) = delete;
+    ~Scaled_row() {
+        if (long_numbers_active())
+            for (RAT &s : slots_) long_release(&s);
+    }
+    const RAT *of(RAT *row) {
+        RAT_row_prim(row, slots_.data(), &row[n_], n_ + 1);
+        return slots_.data();
+    }
+
+  private:
+    int n_;
+    std::vector<RAT> slots_;
+};
 
 // Bit p of the mark words of list element el (0 when it has none that far).
 bool mark_bit(Result_state &cs, int el, int p) {
@@ -105,8 +126,8 @@ void write_ieq_file(Result_state &cs, const char *fname, int, int e, int first_e
         put(list, 1, valid);
     }
     RatMatrix eqs(e, n + 1), ies(k, n + 1);
-    for (int i = 0; i < e; i++) copy_list_row(cs, eqs, i, first_eq + i, eq_width, eq_map, n);
-    for (int i = 0; i < k; i++) copy_list_row(cs, ies, i, first_ie + i, ie_width, ie_map, n);
+    for (int i = 0; i < e; i++) copy_list_row(eqs, i, cs.tuvex_list[first_eq + i]->row, eq_width, eq_map, n);
+    for (int i = 0; i < k; i++) copy_list_row(ies, i, cs.tuvex_list[first_ie + i]->row, ie_width, ie_map, n);
     put(list, 3, eqs);
     put(list, 5, ies);
     if ((cs.option & OPT_v) != 0) list.items[7] = incidence(cs, k, cs.points, first_ie);
@@ -125,12 +146,16 @@ void put_point_rows(Result_state &cs, Value &list, int k, int n, int e, int firs
                 cones.set(e + i, j, row[j], true);
             }
         }
-        for (int i = 0; i < c; i++) copy_list_row(cs, cones, 2 * e + i, first_cone + i, n, nullptr, 0);
+        for (int i = 0; i < c; i++) copy_list_row(cones, 2 * e + i, cs.tuvex_list[first_cone + i]->row, n, nullptr, 0);
         put(list, k, cones);
     }
     if (v > 0) {
         RatMatrix convs(v, n);
-        for (int i = 0; i < v; i++) copy_list_row(cs, convs, i, first_conv + i, n, nullptr, 0);
+        Scaled_row scaled(n);
+        for (int i = 0; i < v; i++) {
+            RAT *row = cs.tuvex_list[first_conv + i]->row;
+            copy_list_row(convs, i, cs.homogeneous_rows ? scaled.of(row) : row, n, nullptr, 0);
+        }
         put(list, k + 2, convs);
     }
 }

@@ -76,6 +76,18 @@ run_cli <- function(...) {
 # results by meaning rather than by row order.
 row_set <- function(m) sort(apply(m, 1L, paste, collapse = " "))
 
+# The order of the library's sorted conv-points, computed here in gmp's
+# rationals for rows of text: by the number of entries equal to -5, ..., -1,
+# then 1, ..., 5, then by the coordinates in turn, each ascending. The
+# permutation that sorts the rows: 1, 2, ... for sorted ones.
+canonical_order <- function(rows) {
+  M <- do.call(rbind, lapply(strsplit(rows, " "), gmp::as.bigq))
+  count <- function(v) rowSums(matrix(as.logical(M == v), nrow(M)))
+  rank_of <- function(x) match(as.character(x), unique(as.character(sort(x))))
+  keys <- c(lapply(c(-5:-1, 1:5), count), lapply(seq_len(ncol(M)), function(j) rank_of(M[, j])))
+  do.call(order, keys)
+}
+
 # Which points lie on the hyperplane of each inequality a.x <= b of a system
 # (rows) as the incidence matrices mean it: conv-points with a.x == b,
 # cone-points with a.r == 0; columns are the conv-points, then the

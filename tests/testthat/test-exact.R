@@ -76,12 +76,13 @@ write_points <- function(name, P) {
   writeLines(c(paste("DIM =", ncol(P)), "CONV_SECTION", rows, "END"), name)
 }
 
-write_system <- function(name, A, b) {
+write_system <- function(name, A, b, valid = NULL) {
   d <- ncol(A)
   Ac <- matrix(as.character(A), nrow(A))
   rows <- vapply(seq_len(nrow(A)), function(i)
     paste(paste0("+", Ac[i, ], " x", seq_len(d), collapse = " "), "<=", as.character(b[i])), "")
-  writeLines(c(paste("DIM =", d), "INEQUALITIES_SECTION", gsub("+-", "-", rows, fixed = TRUE), "END"), name)
+  head <- c(paste("DIM =", d), if (!is.null(valid)) c("VALID", paste(valid, collapse = " ")))
+  writeLines(c(head, "INEQUALITIES_SECTION", gsub("+-", "-", rows, fixed = TRUE), "END"), name)
 }
 
 # k random whole numbers of up to `digits` decimal digits (R's generator).
@@ -132,6 +133,13 @@ test_that("facets and vertices of polytopes with big numbers are exact, from the
     write_system("f.ieq", A, b)
     v <- run_door("f.ieq", "-T")
     expect_identical(sort(pair_rows(v[[4]], v[[5]])), want_v, label = label)
+    expect_identical(canonical_order(pair_rows(v[[4]], v[[5]])), seq_along(want_v), label = label)
+    # around a valid point off the origin, the points' centroid: the same
+    # vertices in the same order
+    centroid <- vapply(seq_len(case$d), function(j) as.character(sum(P[, j]) / nrow(P)), "")
+    write_system("c.ieq", A, b, valid = centroid)
+    vc <- run_door("c.ieq", "-T")
+    expect_identical(pair_rows(vc[[4]], vc[[5]]), pair_rows(v[[4]], v[[5]]), label = label)
 
     # the command-line tool prints the same result, which reads back whole
     out <- system2(cli_path(), c("-T", "p.poi"), stdout = TRUE)

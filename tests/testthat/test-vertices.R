@@ -316,6 +316,7 @@ test_that("dropping redundant inequalities changes no vertex, ray, incidence or 
 })
 
 test_that("vertices and rays beyond 32 bits come back exactly around a valid point, in every precision", {
+  skip_if_not_installed("gmp")  # the reference order
   # x1 >= 3000000007, x2 >= -5000000011, x3 >= 7/3: one vertex, the rays e1,
   # e2, e3; and the box between that vertex and (6000000011, 1, 3) with a
   # rational face: the eight corners.
@@ -331,6 +332,7 @@ test_that("vertices and rays beyond 32 bits come back exactly around a valid poi
     expect_identical(row_set(v$cone), row_set(diag(3)), label = label)
     w <- vertices(box, long = long, incidence = incidence)
     expect_identical(row_set(w$conv), row_set(corners), label = label)
+    expect_identical(canonical_order(apply(w$conv, 1L, paste, collapse = " ")), 1:8, label = label)
     expect_identical(nrow(w$cone), 0L, label = label)
   }
 })
