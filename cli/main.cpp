@@ -89,28 +89,14 @@ class Value_cells : public tuvex::Rational_cells {
     const Value &num_, &den_;
 };
 
-// The comment naming the true entries of row i of a logical matrix, "" when
-// the matrix has no columns.
-std::string incidence_note(const Value &lgl, int i, const char *what) {
-    if (lgl.is_null() || lgl.ncol == 0) return "";
-    std::string note = what;
-    bool none = true;
-    for (int j = 0; j < lgl.ncol; j++) {
-        if (!lgl.ints[static_cast<size_t>(j) * lgl.nrow + i]) continue;
-        note += ' ';
-        note += std::to_string(j + 1);
-        none = false;
-    }
-    if (none) note += " none";
-    return note;
-}
-
 // Writes a line and its line end to standard output.
 void put_line(const std::string &line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
 }
 
+// The system and point lists printed here (read-back, the dimension) carry
+// no incidence; the transformations print theirs from the list rows.
 void print_ieq(const Value &list, const char *comment) {
     const Value &eq = list.items[3], &ie = list.items[5];
     tuvex::Ieq_text file;
@@ -120,8 +106,6 @@ void print_ieq(const Value &list, const char *comment) {
     if (comment != nullptr) file.head.push_back(std::string("COMMENT ") + comment);
     file.equations = &equations;
     file.inequalities = &inequalities;
-    for (int i = 0; i < ie.nrow && !list.items[7].is_null(); i++)
-        file.inequality_notes.push_back(incidence_note(list.items[7], i, "points"));
     tuvex::write_ieq_text(file, put_line);
 }
 
@@ -138,16 +122,6 @@ void print_poi(const Value &list, int n) {
     Value_cells cone(list.items[1], list.items[2]), conv(list.items[3], list.items[4]);
     if (!list.items[1].is_null()) file.cone = &cone;
     if (!list.items[3].is_null()) file.conv = &conv;
-    // The incidence has a row per ray and vertex; the lines, which lead the
-    // cone-points as pairs of opposite directions, have none.
-    const Value &inc = list.items[5];
-    if (!inc.is_null()) {
-        int row = inc.nrow - (file.cone != nullptr ? cone.rows() : 0) - (file.conv != nullptr ? conv.rows() : 0);
-        for (int i = 0; file.cone != nullptr && i < cone.rows(); i++, row++)
-            file.cone_notes.push_back(row >= 0 ? incidence_note(inc, row, "inequalities") : "");
-        for (int i = 0; file.conv != nullptr && i < conv.rows(); i++, row++)
-            file.conv_notes.push_back(row >= 0 ? incidence_note(inc, row, "inequalities") : "");
-    }
     tuvex::write_poi_text(file, put_line);
 }
 
@@ -278,6 +252,7 @@ int main(int argc, char **argv) {
     tuvex::err_sink = to_stderr;
     tuvex::flush_sink = flush_stderr;
     cs.drop_interior_points = !all_points;
+    cs.result_text = put_line;
     // The argument vector the library's entry point builds: a placeholder
     // program name, so that the log reads as the library writes it; with two
     // equal names the validity driver sees one file and an empty second name.

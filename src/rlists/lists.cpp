@@ -63,20 +63,9 @@ namespace {
 Value kind_code(int kind) { return Value::integer_vector({kind}); }
 
 // Puts a rational matrix into elements k and k + 1 of list.
-void put(Value &list, int k, RatMatrix &m) {
+void put(Value &list, int k, RatMatrix m) {
     list.items[k] = std::move(m.num);
     list.items[k + 1] = std::move(m.den);
-}
-
-// Copies the first width values of row into matrix row i, value j going to
-// column map[j] for j < width - 1 and the last value to column `last`;
-// without a map value j goes to column j. Values that have no column in the
-// matrix are left out.
-void copy_list_row(RatMatrix &m, int i, const RAT *row, int width, const int *map, int last) {
-    for (int j = 0; j < width; j++) {
-        int col = map == nullptr ? j : j < width - 1 ? map[j] : last;
-        if (col >= 0 && col < m.num.ncol) m.set(i, col, row[j]);
-    }
 }
 
 // A row divided by |its entry n|, in slots of its own, which go with it.
@@ -113,59 +102,163 @@ Value incidence(Result_state &cs, int nrow, int ncol, int first) {
     return m;
 }
 
+// A result matrix as it stands in the list rows, read in place: the result
+// tree copies it, the command-line tool prints it without a copy. Row i is
+// a list element, negated for the second direction of a line; its value j
+// goes to column map[j] for j < width - 1 and the last value to column
+// `last` (without a map value j to column j), a column without a value
+// reading 0. Homogeneous point rows are read divided by |their value n|.
+class List_matrix : public Rational_cells {
+  public:
+    List_matrix(Result_state &cs, int ncol, int width, const int *map, int last, bool divide = false)
+        : cs_(cs), value_of_(static_cast<size_t>(ncol), -1), scaled_(divide ? width : 0), divide_(divide) {
+        for (int j = 0; j < width; j++) {
+            int col = map == nullptr ? j : j < width - 1 ? map[j] : last;
+            if (col >= 0 && col < ncol) value_of_[static_cast<size_t>(col)] = j;
+        }
+    }
+    // Appends list elements first .. first + count - 1 as rows; a note of
+    // their incidence is read from the marks of the noted ones.
+    void add(int first, int count, bool negate = false, bool noted = true) {
+        for (int i = 0; i < count; i++) rows_.push_back({first + i, negate, noted});
+    }
+    int rows() const override { return static_cast<int>(rows_.size()); }
+    int cols() const override { return static_cast<int>(value_of_.size()); }
+    void append(std::string &out, int i, int col) const override {
+        const RAT *x = cell(i, col);
+        if (x == nullptr) out += '0';
+        else append_rat(out, *x, rows_[static_cast<size_t>(i)].negate);
+    }
+    RatMatrix matrix() const {
+        RatMatrix m(rows(), cols());
+        for (int i = 0; i < rows(); i++)
+            for (int col = 0; col < cols(); col++)
+                if (const RAT *x = cell(i, col)) m.set(i, col, *x, rows_[static_cast<size_t>(i)].negate);
+        return m;
+    }
+    // Per row, "what" and the numbers of the first `marks` mark bits it has
+    // set ("what none" for none); "" for rows without a note or no bits.
+    std::vector<std::string> notes(const char *what, int marks) const {
+        std::vector<std::string> out;
+        for (const Row &r : rows_) {
+            std::string note;
+            if (r.noted && marks > 0) {
+                note = what;
+                for (int p = 0; p < marks; p++)
+                    if (mark_bit(cs_, r.el, p)) note += ' ' + std::to_string(p + 1);
+                if (note == what) note += " none";
+            }
+            out.push_back(std::move(note));
+        }
+        return out;
+    }
+
+  private:
+    struct Row {
+        int el;
+        bool negate, noted;
+    };
+    const RAT *cell(int i, int col) const {
+        const int j = value_of_[static_cast<size_t>(col)];
+        if (j < 0) return nullptr;
+        const int el = rows_[static_cast<size_t>(i)].el;
+        RAT *row = cs_.tuvex_list[el]->row;
+        if (!divide_) return &row[j];
+        if (scaled_el_ != el) {
+            scaled_values_ = scaled_.of(row);
+            scaled_el_ = el;
+        }
+        return &scaled_values_[j];
+    }
+
+    Result_state &cs_;
+    std::vector<int> value_of_;  // per column, the row value it holds (-1: none)
+    std::vector<Row> rows_;
+    mutable Scaled_row scaled_;
+    mutable const RAT *scaled_values_ = nullptr;
+    mutable int scaled_el_ = -1;  // the element scaled_values_ holds
+    bool divide_;
+};
+
+// The two parts of a point result: the lines as pairs of opposite
+// directions, then the rays (the cone-points); the conv-points.
+struct Point_matrices {
+    List_matrix cones, convs;
+    Point_matrices(Result_state &cs, int n, int e, int first_eq, int c, int first_cone, int v, int first_conv)
+        : cones(cs, n, n, nullptr, 0), convs(cs, n, n, nullptr, 0, cs.homogeneous_rows) {
+        cones.add(first_eq, e, false, false);
+        cones.add(first_eq, e, true, false);
+        cones.add(first_cone, c);
+        convs.add(first_conv, v);
+    }
+};
+
 }  // namespace
 
 void write_ieq_file(Result_state &cs, const char *fname, int, int e, int first_eq, int eq_width, const int *eq_map, int k,
                     int first_ie, int ie_width, const int *ie_map) {
     const int n = cs.dim;
-    Value list = Value::list(8);
-    list.items[0] = kind_code(IEQ_LIST);
-    if ((cs.option & OPT_T) != 0) {
-        RatMatrix valid(1, n);
-        for (int j = 0; j < n && j < cs.nel_ar6; j++) valid.set(0, j, cs.ar6[j]);
-        put(list, 1, valid);
+    const bool with_valid = (cs.option & OPT_T) != 0, with_incidence = (cs.option & OPT_v) != 0;
+    std::vector<RAT> point(static_cast<size_t>(n), RAT{0, 1});  // the valid point, 0 past its values
+    for (int j = 0; j < n && j < cs.nel_ar6; j++) point[static_cast<size_t>(j)] = cs.ar6[j];
+    List_matrix eqs(cs, n + 1, eq_width, eq_map, n), ies(cs, n + 1, ie_width, ie_map, n);
+    eqs.add(first_eq, e);
+    ies.add(first_ie, k);
+    if (cs.result_text) {
+        Ieq_text file;
+        file.dim = n;
+        Rat_row_cells valid(point.data(), n);
+        if (with_valid) file.valid = &valid;
+        file.equations = &eqs;
+        file.inequalities = &ies;
+        if (with_incidence) file.inequality_notes = ies.notes("points", cs.points);
+        write_ieq_text(file, cs.result_text);
+    } else {
+        Value list = Value::list(8);
+        list.items[0] = kind_code(IEQ_LIST);
+        if (with_valid) {
+            RatMatrix valid(1, n);
+            for (int j = 0; j < n; j++) valid.set(0, j, point[static_cast<size_t>(j)]);
+            put(list, 1, std::move(valid));
+        }
+        put(list, 3, eqs.matrix());
+        put(list, 5, ies.matrix());
+        if (with_incidence) list.items[7] = incidence(cs, k, cs.points, first_ie);
+        cs.IEQPOI = std::move(list);
     }
-    RatMatrix eqs(e, n + 1), ies(k, n + 1);
-    for (int i = 0; i < e; i++) copy_list_row(eqs, i, cs.tuvex_list[first_eq + i]->row, eq_width, eq_map, n);
-    for (int i = 0; i < k; i++) copy_list_row(ies, i, cs.tuvex_list[first_ie + i]->row, ie_width, ie_map, n);
-    put(list, 3, eqs);
-    put(list, 5, ies);
-    if ((cs.option & OPT_v) != 0) list.items[7] = incidence(cs, k, cs.points, first_ie);
     tuvex_log("output written to file %s.ieq\n\n", fname);
-    cs.IEQPOI = std::move(list);
 }
 
 void put_point_rows(Result_state &cs, Value &list, int k, int n, int e, int first_eq, int c, int first_cone, int v,
                     int first_conv) {
-    if (2 * e + c > 0) {
-        RatMatrix cones(2 * e + c, n);
-        for (int i = 0; i < e; i++) {
-            const RAT *row = cs.tuvex_list[first_eq + i]->row;
-            for (int j = 0; j < n; j++) {
-                cones.set(i, j, row[j]);
-                cones.set(e + i, j, row[j], true);
-            }
-        }
-        for (int i = 0; i < c; i++) copy_list_row(cones, 2 * e + i, cs.tuvex_list[first_cone + i]->row, n, nullptr, 0);
-        put(list, k, cones);
-    }
-    if (v > 0) {
-        RatMatrix convs(v, n);
-        Scaled_row scaled(n);
-        for (int i = 0; i < v; i++) {
-            RAT *row = cs.tuvex_list[first_conv + i]->row;
-            copy_list_row(convs, i, cs.homogeneous_rows ? scaled.of(row) : row, n, nullptr, 0);
-        }
-        put(list, k + 2, convs);
-    }
+    const Point_matrices parts(cs, n, e, first_eq, c, first_cone, v, first_conv);
+    if (parts.cones.rows() > 0) put(list, k, parts.cones.matrix());
+    if (parts.convs.rows() > 0) put(list, k + 2, parts.convs.matrix());
 }
 
 void write_poi_file(Result_state &cs, const char *, int, int n, int e, int first_eq, int c, int first_cone, int v,
                     int first_conv) {
+    // The incidence has a column per input inequality but the last, the
+    // one the polar adds.
+    const int marks = std::max(cs.points - 1, 0);
+    if (cs.result_text) {
+        const Point_matrices parts(cs, n, e, first_eq, c, first_cone, v, first_conv);
+        Poi_text file;
+        file.dim = n;
+        file.cone_first = true;
+        file.cone = &parts.cones;
+        file.conv = &parts.convs;
+        if ((cs.option & OPT_v) != 0) {
+            file.cone_notes = parts.cones.notes("inequalities", marks);
+            file.conv_notes = parts.convs.notes("inequalities", marks);
+        }
+        write_poi_text(file, cs.result_text);
+        return;
+    }
     Value list = Value::list(6);
     list.items[0] = kind_code(POI_LIST);
     put_point_rows(cs, list, 1, n, e, first_eq, c, first_cone, v, first_conv);
-    if ((cs.option & OPT_v) != 0) list.items[5] = incidence(cs, cs.ineq, std::max(cs.points - 1, 0), 0);
+    if ((cs.option & OPT_v) != 0) list.items[5] = incidence(cs, cs.ineq, marks, 0);
     cs.IEQPOI = std::move(list);
 }
 

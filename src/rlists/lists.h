@@ -3,6 +3,7 @@
 
 #include "arith/rational.h"
 #include "engine/rowstore.h"
+#include "io/serialize.h"
 #include "rlists/value.h"
 
 namespace tuvex {
@@ -11,6 +12,10 @@ namespace tuvex {
 // tree of the call, which the door turns into its answer.
 struct Result_state : Engine_state {
     Value IEQPOI;
+    // Where set (the command-line tool), the point and system files of the
+    // results go to it as lines, read from the list rows in place, and
+    // IEQPOI stays null: a large result is not held a second time.
+    Line_sink result_text;
 };
 
 // Kind codes of element 0.

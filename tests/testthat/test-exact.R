@@ -140,6 +140,10 @@ test_that("facets and vertices of polytopes with big numbers are exact, from the
     write_system("c.ieq", A, b, valid = centroid)
     vc <- run_door("c.ieq", "-T")
     expect_identical(pair_rows(vc[[4]], vc[[5]]), pair_rows(v[[4]], v[[5]]), label = label)
+    out <- system2(cli_path(), c("-T", "c.ieq"), stdout = TRUE)
+    writeLines(out, "cli.poi")
+    back <- run_door("cli.poi", "-TR")
+    expect_identical(pair_rows(back[[4]], back[[5]]), pair_rows(v[[4]], v[[5]]), label = label)
 
     # the command-line tool prints the same result, which reads back whole
     out <- system2(cli_path(), c("-T", "p.poi"), stdout = TRUE)
