@@ -1,6 +1,7 @@
 #include "arith/longrat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -1235,6 +1236,52 @@ void rat_negate(RAT *x) {
         else if (!long_is_fraction(*x)) mpz_neg(integer_entry(*x), integer_entry(*x));
     }
     x->num = -x->num;
+}
+
+namespace {
+
+void append_magnitude(std::string &out, uint64_t m) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, m).ptr);
+}
+
+void append_magnitude(std::string &out, mpz_srcptr z) {
+    const size_t start = out.size();
+    out.resize(start + mpz_sizeinbase(z, 10) + 2);
+    mpz_get_str(&out[start], 10, z);
+    out.resize(start + std::strlen(&out[start]));
+}
+
+}  // namespace
+
+void append_rat(std::string &out, const RAT &x, bool negate) {
+    if (x.num == 0) {
+        out += '0';
+        return;
+    }
+    if ((x.num < 0) != negate) out += '-';
+    if (mp_state != 1) {
+        append_magnitude(out, magnitude32(x.num));
+        if (x.den != 1) {
+            out += '/';
+            append_magnitude(out, static_cast<uint64_t>(x.den));
+        }
+        return;
+    }
+    if (is_inline(x)) return append_magnitude(out, inline_magnitude(x));
+    if (is_small_fraction(x)) {
+        const Small_fraction f = *small_entry(x);
+        append_magnitude(out, f.num);
+        out += '/';
+        return append_magnitude(out, f.den);
+    }
+    Long_view v(x);
+    __mpz_struct magnitude = *v.num();  // a read-only view of |numerator|
+    magnitude._mp_size = std::abs(magnitude._mp_size);
+    append_magnitude(out, &magnitude);
+    if (is_integer(x)) return;
+    out += '/';
+    append_magnitude(out, v.den());
 }
 
 std::string rat_decimal(const RAT &x, bool numerator) {

@@ -154,6 +154,8 @@ void restore_gmp_allocators();
 // Decimal text of the numerator (signed) or denominator of x, in whatever
 // precision is active.
 std::string rat_decimal(const RAT &x, bool numerator);
+// Appends the canonical text of x (of -x with negate): "0", "-7", "2/3".
+void append_rat(std::string &out, const RAT &x, bool negate = false);
 // True when x, in the active precision, has numerator and denominator within
 // 32-bit range.
 bool rat_fits_int(const RAT &x);

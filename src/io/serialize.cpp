@@ -6,17 +6,6 @@
 
 namespace tuvex {
 
-void append_rat(std::string &out, const RAT &x, bool negate) {
-    if (negate && x.num > 0) out += '-';
-    const std::string num = rat_decimal(x, true);
-    out.append(num, negate && x.num < 0 ? 1 : 0, std::string::npos);
-    std::string den = rat_decimal(x, false);
-    if (den != "1") {
-        out += '/';
-        out += den;
-    }
-}
-
 void Rat_row_cells::append(std::string &out, int, int j) const { append_rat(out, row_[j]); }
 
 void append_point_row(std::string &out, const Rational_cells &m, int i) {

@@ -25,10 +25,6 @@ class Rational_cells {
     virtual void append(std::string &out, int i, int j) const = 0;
 };
 
-// Appends the canonical text of x (of -x with negate), a slot of the active
-// precision.
-void append_rat(std::string &out, const RAT &x, bool negate = false);
-
 // One row of RAT slots in the active precision, as row 0 of a matrix.
 class Rat_row_cells : public Rational_cells {
   public:
