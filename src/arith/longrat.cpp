@@ -1164,12 +1164,10 @@ int compare_products(mpz_srcptr a, mpz_srcptr b, mpz_srcptr c, mpz_srcptr d) {
     return mpn_cmp(l, r, ln);
 }
 
-inline int sign_of(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
-
 }  // namespace
 
 int quotient_compare(const RAT &x, const RAT &p, const RAT &y, const RAT &q) {
-    const int sx = sign_of(x), sy = sign_of(y);
+    const int sx = rat_sign(x), sy = rat_sign(y);
     if (sx != sy) return sx < sy ? -1 : 1;
     if (sx == 0) return 0;
     int c;
@@ -1344,7 +1342,7 @@ int rat_compare(const RAT &a, const RAT &b) {
         int64_t l = static_cast<int64_t>(a.num) * b.den, r = static_cast<int64_t>(b.num) * a.den;
         return l < r ? -1 : (l > r ? 1 : 0);
     }
-    const int sa = a.num < 0 ? -1 : (a.num > 0 ? 1 : 0), sb = b.num < 0 ? -1 : (b.num > 0 ? 1 : 0);
+    const int sa = rat_sign(a), sb = rat_sign(b);
     if (sa != sb) return sa < sb ? -1 : 1;
     if (sa == 0) return 0;
     int c;

@@ -123,6 +123,8 @@ void rat_set(RAT *x, int32_t num, int32_t den);
 // The value of x when it is an integer in -5 .. 5, else 0, in the active
 // precision.
 int small_integer(const RAT &x);
+// Sign of x in either precision: its numerator slot carries it.
+inline int rat_sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 // x := -x in the active precision (in long form the value changes with its
 // header).
 void rat_negate(RAT *x);

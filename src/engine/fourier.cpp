@@ -330,7 +330,6 @@ void inner(const RAT *col, const RAT *y, const uint32_t *s, int R, RAT *out, std
 // Moves the multipliers of a row to dst (at or before src).
 void move_row(RAT *src, RAT *dst, int R) { move_slots(dst + 1, src + 1, R); }
 
-inline int sign(const RAT &x) { return x.num < 0 ? -1 : (x.num > 0 ? 1 : 0); }
 
 // The non-zero multipliers of an iteration's rows and the bits of the largest.
 struct Row_sizes {
@@ -1263,7 +1262,7 @@ void row_signs(Engine_state &cs, list_el *el, int s, int t, int T, int R) {
             v = sum > 0 ? 1 : -1;
         } else {
             inner(cs.ar2 + static_cast<ptrdiff_t>(c) * R, y, el->mark, R, &el->row[0], terms);
-            v = sign(el->row[0]);
+            v = rat_sign(el->row[0]);
         }
         st.set(c, s, v);
         st.negatives[s] += v < 0;
@@ -1539,7 +1538,7 @@ void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &signs = cs.scratch->signs;
     signs.resize(static_cast<size_t>(cs.ineq));
     auto row = [&](int r) { return cs.tuvex_list[r]->row; };
-    auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(sign(row(r)[0])); };
+    auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(rat_sign(row(r)[0])); };
     clear_row_scratch();
     if (team != nullptr) {
         if (rows_on_team(cs, *team, [&](int r) {

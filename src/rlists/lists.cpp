@@ -144,9 +144,13 @@ class List_matrix : public Rational_cells {
             std::string note;
             if (r.noted && marks > 0) {
                 note = what;
-                for (int p = 0; p < marks; p++)
-                    if (mark_bit(cs_, r.el, p)) note += ' ' + std::to_string(p + 1);
-                if (note == what) note += " none";
+                bool none = true;
+                for (int p = 0; p < marks; p++) {
+                    if (!mark_bit(cs_, r.el, p)) continue;
+                    note += ' ' + std::to_string(p + 1);
+                    none = false;
+                }
+                if (none) note += " none";
             }
             out.push_back(std::move(note));
         }
