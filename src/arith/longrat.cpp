@@ -87,9 +87,20 @@ inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; 
 // handles numbered from 1, released handles reused first. A released value
 // keeps its limbs, so a slot that is written again and again does not
 // allocate.
-constexpr uint32_t PAGE_VALUES = 1u << 12;
+//
+// Values are taken and given back in lanes (see Long_lane): each lane has
+// its own released handles and its own page to take new ones from, and the
+// threads of a team work in different lanes at the same time. Pages are
+// taken under the allocation lock of GMP's allocators (below), into a page
+// table of fixed size, so that a value's address never changes.
+constexpr uint32_t PAGE_VALUES = 1u << 10;
 // With LONG_FRACTION_HANDLE in a handle: a fraction of two machine words.
 constexpr uint32_t SMALL_FRACTION_HANDLE = 1u << 30;
+constexpr uint32_t MAX_PAGES = SMALL_FRACTION_HANDLE / PAGE_VALUES;
+
+// The calling thread's lane.
+thread_local int lane_now = 0;
+std::mutex allocation_lock;
 // The magnitudes of such a fraction in lowest terms (den >= 2); the sign is the slot's.
 struct Small_fraction {
     uint64_t num, den;
@@ -100,42 +111,59 @@ bool may_take(size_t more);
 template <class Value>
 struct Pool {
     static constexpr size_t PAGE_BYTES = sizeof(Value) * PAGE_VALUES;
-    std::vector<Value *> pages;
-    std::vector<uint32_t> free_handles;
-    uint32_t next = 1;  // first handle never handed out
+    struct Lane {
+        std::vector<uint32_t> free_handles;
+        uint32_t next = 0, end = 0;  // the handles of its page not handed out yet
+    };
+    // MAX_PAGES entries from the first page on (calloc: the entries never
+    // used are never touched); written under the allocation lock, each
+    // entry before any handle of its page is handed out.
+    Value **pages = nullptr;
+    uint32_t page_count = 0;
+    Lane lanes[LONG_LANES];
 
     Value *at(uint32_t h) { return &pages[h / PAGE_VALUES][h % PAGE_VALUES]; }
     template <class Init>
     uint32_t acquire(Init init) {
-        if (!free_handles.empty()) {
-            uint32_t h = free_handles.back();
-            free_handles.pop_back();
+        Lane &l = lanes[lane_now];
+        if (!l.free_handles.empty()) {
+            uint32_t h = l.free_handles.back();
+            l.free_handles.pop_back();
             return h;
         }
-        uint32_t h = next;
-        if (h / PAGE_VALUES >= pages.size()) {
-            if (h >= SMALL_FRACTION_HANDLE - PAGE_VALUES) throw std::bad_alloc();
-            // Counted like GMP's own blocks; values are initialised on first use.
-            if (!may_take(PAGE_BYTES)) throw std::bad_alloc();
-            auto *page = static_cast<Value *>(std::malloc(PAGE_BYTES));
-            if (page == nullptr) throw std::bad_alloc();
-            total_size += static_cast<long>(PAGE_BYTES);
-            pages.push_back(page);
-        }
-        init(at(h));
-        next = h + 1;
-        return h;
+        if (l.next == l.end) take_page(l);
+        init(at(l.next));  // values are initialised on first use
+        return l.next++;
+    }
+    void release(uint32_t h) { lanes[lane_now].free_handles.push_back(h); }
+    // A new page for lane l, counted like GMP's own blocks.
+    void take_page(Lane &l) {
+        std::lock_guard<std::mutex> hold(allocation_lock);
+        if (page_count + 1 >= MAX_PAGES || !may_take(PAGE_BYTES)) throw std::bad_alloc();
+        if (pages == nullptr && (pages = static_cast<Value **>(std::calloc(MAX_PAGES, sizeof(Value *)))) == nullptr)
+            throw std::bad_alloc();
+        auto *page = static_cast<Value *>(std::malloc(PAGE_BYTES));
+        if (page == nullptr) throw std::bad_alloc();
+        total_size += static_cast<long>(PAGE_BYTES);
+        const uint32_t k = page_count++;
+        pages[k] = page;
+        l.next = k == 0 ? 1 : k * PAGE_VALUES;  // handle 0 names no value
+        l.end = (k + 1) * PAGE_VALUES;
     }
     template <class Clear>
     void reset(Clear clear) {
-        for (uint32_t h = 1; h < next; h++) clear(at(h));
-        for (Value *page : pages) {
-            std::free(page);
+        for (uint32_t k = 0; k < page_count; k++) {
+            // A page is initialised up to the next handle of the lane it is the page of.
+            uint32_t last = (k + 1) * PAGE_VALUES;
+            for (const Lane &l : lanes)
+                if (l.end == last) last = l.next;
+            for (uint32_t h = k == 0 ? 1 : k * PAGE_VALUES; h < last; h++) clear(at(h));
+            std::free(pages[k]);
+            pages[k] = nullptr;
             total_size -= static_cast<long>(PAGE_BYTES);
         }
-        pages.clear();
-        free_handles.clear();
-        next = 1;
+        page_count = 0;
+        for (Lane &l : lanes) l = Lane();
     }
 };
 
@@ -252,14 +280,11 @@ struct Product_sum {
     }
 };
 
-struct Value_pools {
-    Pool<__mpz_struct> integers;
-    Pool<__mpq_struct> fractions;
-    Pool<Small_fraction> small_fractions;
-    // Scratch values of the operations, created on first use in a call.
+// The scratch values of the operations in one lane, created on first use in a call.
+struct Lane_scratch {
     mpz_t sum, term, gcd, lcm, dot_sum, weight_p, weight_n;
     mpq_t quotient, factor, dot_quotient;
-    bool scratch_ready = false;
+    bool ready = false;
     // The entries of a row combination beyond machine size, before the
     // division by their gcd, and their positions.
     std::vector<__mpz_struct> terms;
@@ -272,6 +297,22 @@ struct Value_pools {
         }
         return terms.data();
     }
+    void clear() {
+        if (ready) {
+            mpz_clears(sum, term, gcd, lcm, dot_sum, weight_p, weight_n, nullptr);
+            mpq_clears(quotient, factor, dot_quotient, nullptr);
+            ready = false;
+        }
+        for (__mpz_struct &z : terms) mpz_clear(&z);
+        terms.clear();
+    }
+};
+
+struct Value_pools {
+    Pool<__mpz_struct> integers;
+    Pool<__mpq_struct> fractions;
+    Pool<Small_fraction> small_fractions;
+    Lane_scratch scratch[LONG_LANES];
 };
 
 // Created when the library loads, never destroyed: values may be released
@@ -280,13 +321,13 @@ struct Value_pools {
 Value_pools *const the_pools = new Value_pools();
 inline Value_pools &pools() { return *the_pools; }
 
-// The pools with their scratch values ready.
-Value_pools &scratch() {
-    Value_pools &p = pools();
-    if (!p.scratch_ready) {
+// The scratch values of the calling thread's lane, ready.
+Lane_scratch &scratch() {
+    Lane_scratch &p = pools().scratch[lane_now];
+    if (!p.ready) {
         mpz_inits(p.sum, p.term, p.gcd, p.lcm, p.dot_sum, p.weight_p, p.weight_n, nullptr);
         mpq_inits(p.quotient, p.factor, p.dot_quotient, nullptr);
-        p.scratch_ready = true;
+        p.ready = true;
     }
     return p;
 }
@@ -306,9 +347,9 @@ inline Small_fraction *small_entry(const RAT &x) { return pools().small_fraction
 // Gives a pooled value back (nothing for zero and inline values).
 inline void drop_value(const RAT &x) {
     if (!is_pooled(x)) return;
-    if (is_small_fraction(x)) pools().small_fractions.free_handles.push_back(pool_handle(x));
-    else if (long_is_fraction(x)) pools().fractions.free_handles.push_back(pool_handle(x));
-    else pools().integers.free_handles.push_back(static_cast<uint32_t>(x.den));
+    if (is_small_fraction(x)) pools().small_fractions.release(pool_handle(x));
+    else if (long_is_fraction(x)) pools().fractions.release(pool_handle(x));
+    else pools().integers.release(static_cast<uint32_t>(x.den));
 }
 
 inline void make_zero(RAT *x) {
@@ -463,7 +504,6 @@ void *(*saved_alloc)(size_t) = nullptr;
 void *(*saved_realloc)(void *, size_t, size_t) = nullptr;
 void (*saved_free)(void *, size_t) = nullptr;
 int installed = 0;
-std::mutex allocation_lock;
 
 struct Block {
     void *p;
@@ -598,7 +638,7 @@ void add_integers(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
         int64_t v = negate_b ? inline_value(a) - inline_value(b) : inline_value(a) + inline_value(b);
         return store_i128(out, v);
     }
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     __mpz_struct sa, sb;
     mp_limb_t la, lb;
     mpz_srcptr za = integer_view(a, &sa, &la), zb = integer_view(b, &sb, &lb);
@@ -609,7 +649,7 @@ void add_integers(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
 
 void add_values(const RAT &a, const RAT &b, bool negate_b, RAT *out) {
     if (is_integer(a) && is_integer(b)) return add_integers(a, b, negate_b, out);
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     Fraction_view qa(a), qb(b);
     if (negate_b) mpq_sub(p.quotient, qa.get(), qb.get());
     else mpq_add(p.quotient, qa.get(), qb.get());
@@ -714,14 +754,11 @@ void reset_long_values() {
     p.integers.reset([](mpz_ptr z) { mpz_clear(z); });
     p.fractions.reset([](mpq_ptr q) { mpq_clear(q); });
     p.small_fractions.reset([](Small_fraction *) {});
-    if (p.scratch_ready) {
-        mpz_clears(p.sum, p.term, p.gcd, p.lcm, p.dot_sum, p.weight_p, p.weight_n, nullptr);
-        mpq_clears(p.quotient, p.factor, p.dot_quotient, nullptr);
-        p.scratch_ready = false;
-    }
-    for (__mpz_struct &z : p.terms) mpz_clear(&z);
-    p.terms.clear();
+    for (Lane_scratch &lane : p.scratch) lane.clear();
 }
+
+Long_lane::Long_lane(int lane) : previous_(lane_now) { lane_now = lane; }
+Long_lane::~Long_lane() { lane_now = previous_; }
 
 void install_gmp_allocators() {
     if (installed++ > 0) return;
@@ -768,7 +805,7 @@ void L_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
     if (a0 == 0 || b0 == 0) return make_zero(out);
     if (is_inline(a) && is_inline(b))
         return store_u128(out, static_cast<u128>(inline_magnitude(a)) * inline_magnitude(b), (a0 < 0) != (b0 < 0));
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     if (is_integer(a) && is_integer(b)) {
         if (is_inline(a) || is_inline(b)) {
             const RAT &small = is_inline(a) ? a : b, &large = is_inline(a) ? b : a;
@@ -807,7 +844,7 @@ void L_RAT_row_move(RAT *src, RAT *dst, int n) {
 }
 
 void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     if (factor->num != 0) {
         // Divide by |factor|, read before the row changes (it is usually one
         // of its entries).
@@ -880,7 +917,7 @@ void L_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n) {
 }
 
 void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n, RAT *out, int R) {
-    Value_pools &pl = scratch();
+    Lane_scratch &pl = scratch();
     // The weight of p is |vn|, that of n is vp, both divided by their gcd:
     // the primitive row is the same, its terms and their gcd smaller.
     bool small_weights = is_inline(vp) && is_inline(vn);
@@ -973,7 +1010,7 @@ bool L_RAT_row_times_lcm(RAT *row, int n) {
     bool integral = true;
     for (int i = 0; i < n && integral; i++) integral = is_integer(row[i]);
     if (integral) return false;
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     mpz_ptr lcm = p.lcm;
     mpz_set_ui(lcm, 1);
     for (int i = 0; i < n; i++)
@@ -1006,7 +1043,7 @@ bool L_RAT_scale_system_rows(RAT *columns, int R, int L) {
     // Bits the integral entries gain over their numerators: the factor's
     // size, less the entry's denominator, per entry; the denominators count
     // alike for both ways, so only the factors are summed.
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     long long column_bits = 0, row_bits = 0;
     for (int c = 0; c < L; c++) {
         mpz_set_ui(p.lcm, 1);
@@ -1037,7 +1074,7 @@ bool L_RAT_scale_system_rows(RAT *columns, int R, int L) {
 }
 
 void L_RAT_dot(const RAT *a, const RAT *b, const int *pos, int n, RAT *out) {
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     i128 acc;
     switch (integral_dot(a, b, pos, n, p.products, &acc)) {
     case Dot::small: return store_i128(out, acc);
@@ -1102,7 +1139,7 @@ void Long_column::dot(const RAT *y, RAT *out) const {
     // As in integral_dot: products of two values of 32-bit size summed apart
     // without overflow tests, products below 2^127 in 128 bits while the sum
     // fits, the others, and the 128-bit sum when it would overflow, in limbs.
-    Value_pools &p = scratch();
+    Lane_scratch &p = scratch();
     Product_sum &sum = p.products;
     sum.clear();
     bool big = false;
@@ -1206,7 +1243,7 @@ int small_quotient(const RAT &x, const RAT &h) {
         mp_limb_t lx, lh;
         mpz_srcptr zx = integer_view(x, &sx, &lx), zh = integer_view(h, &sh, &lh);
         if (mpz_cmpabs(zx, zh) < 0) return 0;  // a non-zero value below 1 in magnitude
-        Value_pools &s = scratch();
+        Lane_scratch &s = scratch();
         mpz_tdiv_qr(s.gcd, s.lcm, zx, zh);
         if (mpz_sgn(s.lcm) != 0 || mpz_cmpabs_ui(s.gcd, 5) > 0) return 0;
         v = static_cast<int64_t>(mpz_get_ui(s.gcd));

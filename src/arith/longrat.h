@@ -145,6 +145,25 @@ RAT long_as_int(const RAT &x);
 // survives a call).
 void reset_long_values();
 
+// The lanes in which long values are taken and given back. Each thread works
+// in one lane at a time, lane 0 unless a Long_lane says otherwise, and the
+// threads of a team work in different lanes. A lane takes its values in the
+// order its own operations ask for them: work split into the same lanes
+// makes the same requests to the pools, and to the memory counts, whichever
+// threads run the lanes and in whatever order.
+constexpr int LONG_LANES = 16;
+// Makes `lane` (0 .. LONG_LANES - 1) the calling thread's while it lives.
+class Long_lane {
+public:
+    explicit Long_lane(int lane);
+    ~Long_lane();
+    Long_lane(const Long_lane &) = delete;
+    Long_lane &operator=(const Long_lane &) = delete;
+
+private:
+    int previous_;
+};
+
 // Installs GMP's counting allocators for the duration of a call (the
 // previous ones are restored by restore_gmp_allocators); nested use is
 // allowed. Other users of GMP in the same process (R packages) keep theirs.

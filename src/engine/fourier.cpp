@@ -1499,48 +1499,77 @@ bool rows_on_team(Engine_state &cs, Workers &team, F op) {
     });
 }
 
-// *out(r, c) = the inner product of row r with column c of the K columns at
-// cols (R values each, side by side) for every row r and column c, in row
-// order on this thread; done(r) follows the K products of row r.
-template <class Out, class Done>
-void column_dots(Engine_state &cs, const RAT *cols, int K, int R, Out out, Done done) {
+// Short long rows read every multiplier: the K columns at cols (R values
+// each, side by side) are prepared once for their inner products with the
+// rows. True when they were (in long arithmetic, R at most 32).
+bool prepare_columns(Engine_state &cs, const RAT *cols, int K, int R) {
+    if (!long_numbers_active() || R > 32) return false;
     auto &terms = cs.scratch->terms;
-    // Short long rows read every multiplier: the columns are prepared once.
-    if (long_numbers_active() && R <= 32) {
-        auto &prepared = cs.scratch->long_columns;
-        prepared.resize(static_cast<size_t>(K));
-        for (int c = 0; c < K; c++) {
-            const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
-            nonzero_terms(col, support(nullptr, R), terms);
-            prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
-        }
-        for (int r = 0; r < cs.ineq; r++) {
-            fetch_ahead(cs, r, cs.ineq);
-            if (r + 8 < cs.ineq) __builtin_prefetch(cs.tuvex_list[r + 8]->row);
-            const RAT *y = cs.tuvex_list[r]->row + 1;
-            for (int c = 0; c < K; c++) prepared[static_cast<size_t>(c)].dot(y, out(r, c));
-            done(r);
-        }
-        return;
+    auto &prepared = cs.scratch->long_columns;
+    prepared.resize(static_cast<size_t>(K));
+    for (int c = 0; c < K; c++) {
+        const RAT *col = cols + static_cast<ptrdiff_t>(c) * R;
+        nonzero_terms(col, support(nullptr, R), terms);
+        prepared[static_cast<size_t>(c)].prepare(col, terms.data(), static_cast<int>(terms.size()));
     }
-    for (int r = 0; r < cs.ineq; r++) {
-        fetch_ahead(cs, r, cs.ineq);
+    return true;
+}
+
+// *out(r, c) = the inner product of row r with column c of the K columns at
+// cols for the rows lo .. hi-1 and every column c, in row order, the columns
+// prepared when `prepared` (prepare_columns); done(r) follows the K products
+// of row r. terms is the caller's scratch.
+template <class Out, class Done>
+void column_dots(const Engine_state &cs, const RAT *cols, int K, int R, bool prepared, int lo, int hi, Out out, Done done,
+                 std::vector<int> &terms) {
+    for (int r = lo; r < hi; r++) {
+        fetch_ahead(cs, r, hi);
         const list_el *el = cs.tuvex_list[r];
-        for (int c = 0; c < K; c++) inner(cols + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, out(r, c), terms);
+        if (prepared) {
+            if (r + 8 < hi) __builtin_prefetch(cs.tuvex_list[r + 8]->row);
+            for (int c = 0; c < K; c++) cs.scratch->long_columns[static_cast<size_t>(c)].dot(el->row + 1, out(r, c));
+        } else {
+            for (int c = 0; c < K; c++) inner(cols + static_cast<ptrdiff_t>(c) * R, el->row + 1, el->mark, R, out(r, c), terms);
+        }
         done(r);
     }
 }
 
+// Runs part(lo, hi) over the rows 0 .. n-1 split into LONG_LANES parts, each
+// in its own lane of the long values: on the team when one is given, else
+// in order on this thread. A lane's part is the same for any number of
+// threads, and so are its requests to the pools and the memory counts.
+template <class F>
+void rows_in_lanes(Workers *team, int n, F part) {
+    auto run = [&](int i) {
+        Long_lane lane(i);
+        part(part_start(n, i, LONG_LANES), part_start(n, i + 1, LONG_LANES));
+    };
+    if (team != nullptr) team->run(LONG_LANES, run);
+    else
+        for (int i = 0; i < LONG_LANES; i++) run(i);
+}
+
+// Long passes over as many rows as a team pays for (whether or not there is
+// one) run in lanes.
+inline bool in_lanes(int rows) { return long_numbers_active() && rows >= team_min_rows; }
+
 // Slot 0 of every row = its value in column col; the scratch signs hold
-// the values' signs for partition_by_sign. Like every pass over the rows,
-// it is given a team in 32 bits only (see fourier_motzkin).
+// the values' signs for partition_by_sign.
 void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto &signs = cs.scratch->signs;
     signs.resize(static_cast<size_t>(cs.ineq));
     auto row = [&](int r) { return cs.tuvex_list[r]->row; };
     auto note_sign = [&](int r) { signs[static_cast<size_t>(r)] = static_cast<signed char>(rat_sign(row(r)[0])); };
+    auto value = [&](int r, int) { return &row(r)[0]; };
     clear_row_scratch();
-    if (team != nullptr) {
+    const bool prepared = prepare_columns(cs, col, 1, R);
+    if (in_lanes(cs.ineq))
+        return rows_in_lanes(team, cs.ineq, [&](int lo, int hi) {
+            std::vector<int> terms;
+            column_dots(cs, col, 1, R, prepared, lo, hi, value, note_sign, terms);
+        });
+    if (team != nullptr && !long_numbers_active()) {
         if (rows_on_team(cs, *team, [&](int r) {
                 if (!dot_within(col, row(r) + 1, support(cs.tuvex_list[r]->mark, R), &row(r)[0])) return false;
                 note_sign(r);
@@ -1549,7 +1578,7 @@ void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
             return;
         for (int r = 0; r < cs.ineq; r++) row(r)[0] = cs.scratch->old_values[static_cast<size_t>(r)];
     }
-    column_dots(cs, col, 1, R, [&](int r, int) { return &row(r)[0]; }, note_sign);
+    column_dots(cs, col, 1, R, prepared, 0, cs.ineq, value, note_sign, cs.scratch->terms);
 }
 
 // Stable partition of the list by the signs column_values noted:
@@ -1615,31 +1644,50 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
 
 // The new rows: sums of their parents' multipliers, written from wp on. A
 // team forms them, and makes them primitive, after the row area has grown
-// as forming them one by one would grow it. Returns the number of leading
-// new rows that are not primitive yet (those formed in 32 bits on this
-// thread).
-int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers *team) {
+// as forming them one by one would grow it; so do lanes, when the parents
+// are integral long rows (`integral`). Returns the number of leading new
+// rows that are not primitive yet (those formed in 32 bits on this thread).
+int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers *team, bool integral) {
     const int R = a.R;
     const ptrdiff_t span = static_cast<ptrdiff_t>(fresh) * a.stride;
+    auto at = [&](int e) { return static_cast<ptrdiff_t>(e) * a.stride; };
+    auto parents = [&](int e) {
+        const list_el *el = cs.tuvex_list[cs.ineq + e];
+        return std::make_pair(el->row, static_cast<RAT *>(el->aux));
+    };
+    auto place_all = [&] {
+        for (int e = 0; e < fresh; e++) {
+            list_el *el = cs.tuvex_list[cs.ineq + e];
+            el->row = wp + at(e);
+            el->aux = nullptr;
+        }
+    };
     clear_row_scratch();
-    if (team != nullptr) {
-        while (cs.ar3 + cs.nel_ar3 - wp < span + 1) reallocate(cs, cs.ineq + fresh, &wp);
+    const bool lanes = integral && in_lanes(fresh), on_team = team != nullptr && !long_numbers_active();
+    if (lanes || on_team) while (cs.ar3 + cs.nel_ar3 - wp < span + 1) reallocate(cs, cs.ineq + fresh, &wp);
+    if (lanes) {
+        // The parents, integral, are only read.
+        rows_in_lanes(team, fresh, [&](int lo, int hi) {
+            for (int e = lo; e < hi; e++) {
+                const auto [positive, negative] = parents(e);
+                combine_working_rows(positive, negative, wp + at(e) + 1, R);
+            }
+        });
+        place_all();
+        return 0;
+    }
+    if (on_team) {
         auto &slots = cs.scratch->old_slots;
         slots.resize(static_cast<size_t>(span));
-        auto at = [&](int e) { return static_cast<ptrdiff_t>(e) * a.stride; };
         if (parts_on_team(*team, fresh, [&](int lo, int hi) {
                 std::copy(wp + at(lo), wp + at(hi), slots.begin() + at(lo));
                 for (int e = lo; e < hi; e++) {
-                    const list_el *el = cs.tuvex_list[cs.ineq + e];
-                    if (!combine_within(el->row, static_cast<const RAT *>(el->aux), wp + at(e) + 1, R)) return false;
+                    const auto [positive, negative] = parents(e);
+                    if (!combine_within(positive, negative, wp + at(e) + 1, R)) return false;
                 }
                 return true;
             })) {
-            for (int e = 0; e < fresh; e++) {
-                list_el *el = cs.tuvex_list[cs.ineq + e];
-                el->row = wp + at(e);
-                el->aux = nullptr;
-            }
+            place_all();
             return 0;
         }
         std::copy(slots.begin(), slots.end(), wp);
@@ -1743,11 +1791,13 @@ private:
 // written at its place overwrites only rows before it in the order, so the
 // rows move in runs that fit in the gap before the first row of the run (or
 // that need no move): the rows of a run read and write apart, on the team
-// (given in 32 bits only) when the run is long.
+// when the run is long.
 Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_sign, int sign_element, int n, int first,
                     int last, const Shape &a, Workers *team) {
     const int R = a.R;
     const bool long_mode = long_numbers_active();
+    // Long rows made primitive take the pools: then the rows move on this thread.
+    if (long_mode && first < last) team = nullptr;
     RAT *const start = cs.ar3 + a.K;
     // A run goes to the team when it moves as much as team_min_rows rows of 16 slots.
     const long long move_min_slots = 16ll * team_min_rows;
@@ -1797,7 +1847,7 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
 // `unreduced` of them made primitive. ineq becomes their number. A team
-// moves long runs of 32-bit rows.
+// moves long runs of rows.
 Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Workers *team, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const auto &signs = cs.scratch->signs;
@@ -1917,7 +1967,8 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
     // overwrites only rows already read.
     auto block = [&](int i) { return cs.ar3 + static_cast<ptrdiff_t>(i) * K; };
     const bool primitive = form == Long_results::primitive;
-    column_dots(cs, columns.data(), K, R, [&](int i, int c) { return &block(i)[c]; },
+    column_dots(cs, columns.data(), K, R, prepare_columns(cs, columns.data(), K, R), 0, cs.ineq,
+                [&](int i, int c) { return &block(i)[c]; },
                 [&](int i) {
                     RAT *out = block(i);
                     cs.tuvex_list[i]->row = out;
@@ -1926,7 +1977,8 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
                     // ends primitive.
                     make_long_row_integral(out, K);
                     RAT_row_prim(out, out, primitive && long_numbers_active() ? &RAT_const[0] : &out[K - 1], K);
-                });
+                },
+                cs.scratch->terms);
     release_slots(columns.data(), K * R);
 }
 
@@ -1982,18 +2034,16 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     a.nbw = start_working_rows(cs, a);
 
     // The team, made at the first step that uses it. Steps with few pairs or
-    // rows stay on this thread, where a team would not pay. The passes over
-    // the rows go to the team in 32 bits only: long values are stored by
-    // this thread (the pools are not thread-safe), and a pass that has this
-    // thread store what the team formed costs more in moving the rows
-    // between the cores' caches than forming the values on the team saves.
+    // rows stay on this thread, where a team would not pay. Long values are
+    // formed in lanes (rows_in_lanes); the rows of the step that switched
+    // are scaled, and the long result rows formed, on this thread.
     std::unique_ptr<Workers> team;
     auto team_for = [&](bool pays) -> Workers * {
         if (elimination_threads <= 1 || !pays) return nullptr;
         if (!team) team.reset(new Workers(elimination_threads));
         return team.get();
     };
-    auto values_team = [&](int rows) { return long_numbers_active() ? nullptr : team_for(rows >= team_min_rows); };
+    auto rows_team = [&](int rows) { return team_for(rows >= team_min_rows); };
     int k = 1, uncut = 0, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -2013,7 +2063,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long pairs = 0;
         bool chose = choice && nonneg && !long_numbers_active() &&
                      choose_column(cs, t, T, R, a.K, k + uncut, a.nbw, fname, store, idx, last_fresh, &stored, &pairs);
-        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, values_team(cs.ineq));
+        column_values(cs, cs.ar2 + static_cast<ptrdiff_t>(a.eliminated(t)) * R, R, rows_team(cs.ineq));
         RAT *wp = cs.ineq > 0 ? cs.tuvex_list[cs.ineq - 1]->row + a.stride : cs.ar3 + a.K;
         const Signs g = partition_by_sign(cs);
         // The bound counts the steps that cut the rows' cone. A column without
@@ -2026,19 +2076,19 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
         tuvex_log("|%6i |%11lld ", cs.itr, h);
         // Integral long rows need no scaling: their combination is fraction-free.
-        if (!integral) scale_rows(cs, g, R, values_team(cs.ineq - g.nz));
+        if (!integral) scale_rows(cs, g, R, long_numbers_active() ? nullptr : rows_team(cs.ineq - g.nz));
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, values_team(cs.ineq));
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, rows_team(cs.ineq));
         // Through the tight index the tests visit lists instead of testing every pair.
         const Tight_index &index = cs.scratch->tight_index;
         const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
         Workers *helpers = all_pairs ? nullptr : team_for(many);
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
-        const int unreduced = make_new_rows(cs, fresh, wp, a, values_team(fresh));
-        const Row_sizes sizes = compact(cs, g, fresh, unreduced, values_team(cs.ineq + fresh), a);
+        const int unreduced = make_new_rows(cs, fresh, wp, a, rows_team(fresh), integral);
+        const Row_sizes sizes = compact(cs, g, fresh, unreduced, rows_team(cs.ineq + fresh), a);
         last_fresh = fresh;
 
         log_statistics(cs, R, choice, stored, sizes);
@@ -2048,7 +2098,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     end_progress();
     tuvex_log("\n");
 
-    result_rows(cs, a, form, values_team(cs.ineq));
+    result_rows(cs, a, form, long_numbers_active() ? nullptr : rows_team(cs.ineq));
     drop_trivial_rows(cs, a.K);
     tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);
