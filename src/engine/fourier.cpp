@@ -1791,13 +1791,14 @@ private:
 // written at its place overwrites only rows before it in the order, so the
 // rows move in runs that fit in the gap before the first row of the run (or
 // that need no move): the rows of a run read and write apart, on the team
-// when the run is long.
+// (given in 32 bits only) when the run is long.
 Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_sign, int sign_element, int n, int first,
                     int last, const Shape &a, Workers *team) {
     const int R = a.R;
     const bool long_mode = long_numbers_active();
-    // Long rows made primitive take the pools: then the rows move on this thread.
-    if (long_mode && first < last) team = nullptr;
+    // Long rows move on this thread: swapped slot by slot, they cost less
+    // than handing their runs to the team.
+    if (long_mode) team = nullptr;
     RAT *const start = cs.ar3 + a.K;
     // A run goes to the team when it moves as much as team_min_rows rows of 16 slots.
     const long long move_min_slots = 16ll * team_min_rows;
@@ -1847,7 +1848,7 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
 // order: the rows that survive (the zero rows, in non-negative mode merged
 // with the positives in storage order), then the new rows, the first
 // `unreduced` of them made primitive. ineq becomes their number. A team
-// moves long runs of rows.
+// moves long runs of 32-bit rows.
 Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Workers *team, const Shape &a) {
     auto &order_buf = cs.scratch->order_buf;
     const auto &signs = cs.scratch->signs;
