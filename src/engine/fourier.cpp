@@ -34,6 +34,9 @@ namespace tuvex {
 long long team_min_pairs = 1 << 15;
 long long team_min_visits = 1 << 20;
 int team_min_rows = 2048;
+// Rows of fewer multipliers are formed faster on one core than their values
+// and rows are moved between the cores' caches.
+int lane_min_multipliers = 8;
 
 namespace {
 
@@ -757,8 +760,7 @@ struct Elimination_scratch {
     std::vector<int> terms;  // of inner
     std::vector<Long_column> long_columns;  // of column_dots
     // What a team's row operations overwrite, put back when they fail: the
-    // rows' first slots, and the slots of the new rows; also the 32-bit
-    // result rows that a team forms.
+    // rows' first slots, and the slots of the new rows.
     std::vector<RAT> old_values, old_slots;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
     std::vector<char> takes_sign;           // per place, of compact: the rows that take the sign element
@@ -1550,9 +1552,11 @@ void rows_in_lanes(Workers *team, int n, F part) {
         for (int i = 0; i < LONG_LANES; i++) run(i);
 }
 
-// Long passes over as many rows as a team pays for (whether or not there is
-// one) run in lanes.
-inline bool in_lanes(int rows) { return long_numbers_active() && rows >= team_min_rows; }
+// Long passes over as many rows of R multipliers as a team pays for (whether
+// or not there is one) run in lanes.
+inline bool in_lanes(int rows, int R) {
+    return long_numbers_active() && rows >= team_min_rows && R >= lane_min_multipliers;
+}
 
 // Slot 0 of every row = its value in column col; the scratch signs hold
 // the values' signs for partition_by_sign.
@@ -1564,7 +1568,7 @@ void column_values(Engine_state &cs, const RAT *col, int R, Workers *team) {
     auto value = [&](int r, int) { return &row(r)[0]; };
     clear_row_scratch();
     const bool prepared = prepare_columns(cs, col, 1, R);
-    if (in_lanes(cs.ineq))
+    if (in_lanes(cs.ineq, R))
         return rows_in_lanes(team, cs.ineq, [&](int lo, int hi) {
             std::vector<int> terms;
             column_dots(cs, col, 1, R, prepared, lo, hi, value, note_sign, terms);
@@ -1663,7 +1667,7 @@ int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers 
         }
     };
     clear_row_scratch();
-    const bool lanes = integral && in_lanes(fresh), on_team = team != nullptr && !long_numbers_active();
+    const bool lanes = integral && in_lanes(fresh, R), on_team = team != nullptr && !long_numbers_active();
     if (lanes || on_team) while (cs.ar3 + cs.nel_ar3 - wp < span + 1) reallocate(cs, cs.ineq + fresh, &wp);
     if (lanes) {
         // The parents, integral, are only read.
@@ -1900,34 +1904,6 @@ void log_statistics(Engine_state &cs, int R, bool choice, int stored, const Row_
     else tuvex_log("\n");
 }
 
-// The 32-bit result rows (see result_rows) formed on a team into a buffer,
-// which this thread then copies into place. False, and nothing changed,
-// when a value leaves 32 bits: the rows are then formed on this thread,
-// where the precision switches at the same row as without a team.
-bool result_rows_on_team(Engine_state &cs, const RAT *columns, int R, int K, Workers &team) {
-    auto &buffer = cs.scratch->old_slots;
-    buffer.resize(static_cast<size_t>(cs.ineq) * K);
-    auto block = [&](int i) { return buffer.data() + static_cast<ptrdiff_t>(i) * K; };
-    const bool fits = parts_on_team(team, cs.ineq, [&](int lo, int hi) {
-        for (int i = lo; i < hi; i++) {
-            fetch_ahead(cs, i, hi);
-            const list_el *el = cs.tuvex_list[i];
-            for (int c = 0; c < K; c++)
-                if (!dot_within(columns + static_cast<ptrdiff_t>(c) * R, el->row + 1, support(el->mark, R), &block(i)[c]))
-                    return false;
-            if (!row_prim_by_last_within(block(i), K)) return false;
-        }
-        return true;
-    });
-    if (!fits) return false;
-    for (int i = 0; i < cs.ineq; i++) {
-        RAT *out = cs.ar3 + static_cast<ptrdiff_t>(i) * K;
-        std::copy_n(block(i), K, out);
-        cs.tuvex_list[i]->row = out;
-    }
-    return true;
-}
-
 // Result rows: block i of K slots holds row i's values in the result
 // columns, scaled to right-hand side +-1 (or primitive when it is 0), or
 // primitive integral in long numbers for form primitive. When a block is
@@ -1963,23 +1939,63 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
             copy_slot(&columns[static_cast<size_t>(c) * R + j], &cs.ar2[static_cast<ptrdiff_t>(a.result_column(c)) * R + j]);
     make_long_row_integral(columns.data(), K * R);
     clear_row_scratch();
-    if (team != nullptr && result_rows_on_team(cs, columns.data(), R, K, *team)) return;
     // Row i's block lies below row i, so storing the blocks in row order
     // overwrites only rows already read.
     auto block = [&](int i) { return cs.ar3 + static_cast<ptrdiff_t>(i) * K; };
-    const bool primitive = form == Long_results::primitive;
-    column_dots(cs, columns.data(), K, R, prepare_columns(cs, columns.data(), K, R), 0, cs.ineq,
-                [&](int i, int c) { return &block(i)[c]; },
-                [&](int i) {
-                    RAT *out = block(i);
-                    cs.tuvex_list[i]->row = out;
-                    // Long rows come from integral multipliers at any positive
-                    // scale: made integral first, a row of right-hand side 0
-                    // ends primitive.
-                    make_long_row_integral(out, K);
-                    RAT_row_prim(out, out, primitive && long_numbers_active() ? &RAT_const[0] : &out[K - 1], K);
-                },
-                cs.scratch->terms);
+    const bool primitive = form == Long_results::primitive, prepared = prepare_columns(cs, columns.data(), K, R);
+    auto value = [&](int i, int c) { return &block(i)[c]; };
+    auto finish = [&](int i) {
+        RAT *out = block(i);
+        cs.tuvex_list[i]->row = out;
+        // Long rows come from integral multipliers at any positive scale:
+        // made integral first, a row of right-hand side 0 ends primitive.
+        make_long_row_integral(out, K);
+        RAT_row_prim(out, out, primitive && long_numbers_active() ? &RAT_const[0] : &out[K - 1], K);
+    };
+    auto on_this_thread = [&](int lo, int hi) {
+        column_dots(cs, columns.data(), K, R, prepared, lo, hi, value, finish, cs.scratch->terms);
+    };
+    // The 32-bit rows lo .. hi-1 on the team; false, with none of their
+    // rows changed, when a value leaves 32 bits.
+    auto on_team = [&](int lo, int hi) {
+        if (!parts_on_team(*team, hi - lo, [&](int first, int last) {
+                for (int i = lo + first; i < lo + last; i++) {
+                    fetch_ahead(cs, i, lo + last);
+                    const list_el *el = cs.tuvex_list[i];
+                    for (int c = 0; c < K; c++)
+                        if (!dot_within(columns.data() + static_cast<ptrdiff_t>(c) * R, el->row + 1, support(el->mark, R),
+                                        &block(i)[c]))
+                            return false;
+                    if (!row_prim_by_last_within(block(i), K)) return false;
+                }
+                return true;
+            }))
+            return false;
+        for (int i = lo; i < hi; i++) cs.tuvex_list[i]->row = block(i);
+        return true;
+    };
+    // With a team, or in lanes, a run of rows at a time: the rows from lo on
+    // whose blocks end at or below row lo, which overwrite only rows already
+    // read. Runs shorter than an eighth of the rows that pay for a team, and
+    // the rest after a switch to long numbers, are formed on this thread,
+    // where the switch happens at the same row as without a team.
+    const int team_min_run = std::max(1, team_min_rows / 8);
+    const bool lanes = in_lanes(cs.ineq, R);
+    int lo = 0;
+    while ((lanes || team != nullptr) && lo < cs.ineq && (lanes || !long_numbers_active())) {
+        const ptrdiff_t below = (cs.tuvex_list[lo]->row - cs.ar3) / K;
+        const int hi = static_cast<int>(std::min<ptrdiff_t>(cs.ineq, std::max<ptrdiff_t>(lo + 1, below)));
+        if (lanes) {
+            rows_in_lanes(hi - lo >= team_min_run ? team : nullptr, hi - lo, [&](int first, int last) {
+                std::vector<int> terms;
+                column_dots(cs, columns.data(), K, R, prepared, lo + first, lo + last, value, finish, terms);
+            });
+        } else if (hi - lo < team_min_run || !on_team(lo, hi)) {
+            on_this_thread(lo, hi);
+        }
+        lo = hi;
+    }
+    on_this_thread(lo, cs.ineq);
     release_slots(columns.data(), K * R);
 }
 
@@ -2037,7 +2053,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     // The team, made at the first step that uses it. Steps with few pairs or
     // rows stay on this thread, where a team would not pay. Long values are
     // formed in lanes (rows_in_lanes); the rows of the step that switched
-    // are scaled, and the long result rows formed, on this thread.
+    // are scaled on this thread.
     std::unique_ptr<Workers> team;
     auto team_for = [&](bool pays) -> Workers * {
         if (elimination_threads <= 1 || !pays) return nullptr;
@@ -2081,7 +2097,8 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, rows_team(cs.ineq));
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs,
+                                      long_numbers_active() ? nullptr : rows_team(cs.ineq));
         // Through the tight index the tests visit lists instead of testing every pair.
         const Tight_index &index = cs.scratch->tight_index;
         const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
@@ -2099,7 +2116,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     end_progress();
     tuvex_log("\n");
 
-    result_rows(cs, a, form, long_numbers_active() ? nullptr : rows_team(cs.ineq));
+    result_rows(cs, a, form, rows_team(cs.ineq));
     drop_trivial_rows(cs, a.K);
     tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);

@@ -10,12 +10,14 @@ namespace tuvex {
 // The fewest pairs of a step that go to a team of threads (when the host
 // allows more than one, see engine/workers.h), the fewest visits of the
 // lists of tight elements when the pairs are found through them, and the
-// fewest rows of a step's 32-bit row operations that do; smaller steps stay
-// on the calling thread, where a team would not pay. Tests lower them;
-// tuning constants of the process, no state of a call.
+// fewest rows of a step's row operations that do, and in long numbers the
+// fewest multipliers of a row besides; smaller steps stay on the calling
+// thread, where a team would not pay. Tests lower them; tuning constants of
+// the process, no state of a call.
 extern long long team_min_pairs;
 extern long long team_min_visits;
 extern int team_min_rows;
+extern int lane_min_multipliers;
 
 // Eliminates T of the L columns of the R inequality rows at the start of
 // ar2 (L slots each, the last the right-hand side). ord null: columns 0 ..

@@ -235,9 +235,9 @@ context("fourier-motzkin elimination") {
             {"long numbers, rational points", rational, 4, 0},
         };
         const long long saved_pairs = team_min_pairs, saved_visits = team_min_visits;
-        const int saved_rows = team_min_rows;
+        const int saved_rows = team_min_rows, saved_multipliers = lane_min_multipliers;
         team_min_pairs = team_min_visits = 1;
-        team_min_rows = 1;
+        team_min_rows = lane_min_multipliers = 1;
         for (const Case &c : cases) {
             auto facets = [&](Call_state &cs) {
                 facets_of(cs, c.pts, c.d, c.precision);
@@ -262,9 +262,27 @@ context("fourier-motzkin elimination") {
         const Outcome one = elimination_on(1, project);
         CATCH_CHECK(one.rows.size() > 40);
         CATCH_CHECK((elimination_on(2, project) == one && elimination_on(3, project) == one));
+        // Result columns of 1.1 * 10^9 under multipliers of 1: the
+        // elimination stays in 32 bits, and the values of the result rows of
+        // two parents leave them, while the team forms the result rows.
+        auto wide_results = [&](Call_state &cs) {
+            std::vector<Row> rows;
+            for (int i = 0; i < 40; i++) rows.push_back({q(i % 2 == 0 ? 1 : -1), q(1100000000 + i), q(1)});
+            load_rows(cs, rows);
+            mp_state = 0;
+            cs.points = 3, cs.equa = 0;
+            fourier_motzkin(cs, nullptr, 40, 3, 1, 0, nullptr, nullptr);
+            return 2;
+        };
+        const Outcome wide_one = elimination_on(1, wide_results);
+        CATCH_CHECK(wide_one.rows.size() == 420);
+        // (1.1 * 10^9 + 1) + (1.1 * 10^9 + 2) over the right-hand side 2
+        CATCH_CHECK(std::count(wide_one.rows.begin(), wide_one.rows.end(), "2200000003/2 1/1 ") == 2);
+        CATCH_CHECK((elimination_on(2, wide_results) == wide_one && elimination_on(3, wide_results) == wide_one));
         team_min_pairs = saved_pairs;
         team_min_visits = saved_visits;
         team_min_rows = saved_rows;
+        lane_min_multipliers = saved_multipliers;
     }
 
     test_that("long result rows kept primitive are the rows scaled to right-hand side 1, made integral") {
