@@ -70,42 +70,21 @@ int64_t product_of_distinct(const int *d, int n, std::vector<int> &distinct) {
 
 }  // namespace
 
+int int_syscompare(const Engine_state &cs, const void *a, const void *b) {
+    return compare_integers(element(a)->row[cs.comp], element(b)->row[cs.comp]);
+}
+
+int rat_syscompare(const Engine_state &cs, const void *a, const void *b) {
+    return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]);
+}
+
 namespace {
 
-// The comparisons of slot c of two rows: numerators (values in long
-// numbers), values, and the values of homogeneous rows, each divided by
-// |its last entry|.
-int integers_at(const Engine_state &, const RAT *x, const RAT *y, int c) { return compare_integers(x[c], y[c]); }
-int values_at(const Engine_state &, const RAT *x, const RAT *y, int c) { return rat_difference_sign(&x[c], &y[c]); }
-int quotients_at(const Engine_state &cs, const RAT *x, const RAT *y, int c) {
+// Values of slot comp of homogeneous rows: each divided by |its last entry|.
+int quotient_syscompare(const Engine_state &cs, const void *a, const void *b) {
+    const RAT *x = element(a)->row, *y = element(b)->row;
     const int h = cs.rowlen - 1;
-    return quotient_compare(x[c], x[h], y[c], y[h]);
-}
-
-using slot_compare = int (*)(const Engine_state &, const RAT *, const RAT *, int);
-
-template <slot_compare at>
-int by_comp(const Engine_state &cs, const void *a, const void *b) {
-    return at(cs, element(a)->row, element(b)->row, cs.comp);
-}
-
-int quotient_syscompare(const Engine_state &cs, const void *a, const void *b) { return by_comp<quotients_at>(cs, a, b); }
-
-// Every key at once, in their order: the last slot, the counts of the
-// values -5 .. -1 and 1 .. 5, then the slots from the first. Where equal
-// keys are equal values, one stable sort by it gives the order of sorting
-// each run of rows equal in one key by the next.
-template <slot_compare at>
-int all_keys(const Engine_state &cs, const void *a, const void *b) {
-    const list_el *x = element(a), *y = element(b);
-    const int last = cs.rowlen - 1;
-    if (const int c = at(cs, x->row, y->row, last)) return c;
-    const int *kx = static_cast<const int *>(x->aux), *ky = static_cast<const int *>(y->aux);
-    for (int k : {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5})
-        if (kx[k] != ky[k]) return kx[k] < ky[k] ? -1 : 1;
-    for (int c = 0; c < last; c++)
-        if (const int d = at(cs, x->row, y->row, c)) return d;
-    return 0;
+    return quotient_compare(x[cs.comp], x[h], y[cs.comp], y[h]);
 }
 
 // Whether two rows hold the same value in slot comp: a run of rows for the
@@ -116,9 +95,6 @@ bool same_value(const Engine_state &cs, const void *a, const void *b) {
 }
 
 }  // namespace
-
-int int_syscompare(const Engine_state &cs, const void *a, const void *b) { return by_comp<integers_at>(cs, a, b); }
-int rat_syscompare(const Engine_state &cs, const void *a, const void *b) { return by_comp<values_at>(cs, a, b); }
 
 int ptrcompare(const Engine_state &cs, const void *a, const void *b) {
     int x = static_cast<const int *>(element(a)->aux)[cs.comp];
@@ -237,20 +213,7 @@ void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     std::unique_ptr<Workers> team;
     if (elimination_threads > 1 && n >= 2 * team_sort_rows)
         team.reset(new Workers(std::min(elimination_threads, n / team_sort_rows)));
-    // 32-bit numerators of rows with fractions sort, but the runs of the next
-    // key are runs of equal values: then the keys are sorted one by one.
-    bool numerators_of_fractions = false;
-    if (intflag && !cs.homogeneous_rows && !long_numbers_active())
-        for (int r = lo; r < hi && !numerators_of_fractions; r++) {
-            const RAT *row = cs.tuvex_list[r]->row;
-            for (int i = 0; i < len && !numerators_of_fractions; i++) numerators_of_fractions = row[i].den != 1;
-        }
-    if (numerators_of_fractions) {
-        sortrekurs(cs, lo, hi - 1, 0, team.get());
-    } else if (n > 1) {
-        auto compare = cs.homogeneous_rows ? all_keys<quotients_at> : intflag ? all_keys<integers_at> : all_keys<values_at>;
-        stable_sort_list(cs, &cs.tuvex_list[lo], &cs.tuvex_list[hi], compare, team.get());
-    }
+    sortrekurs(cs, lo, hi - 1, 0, team.get());
     allo(keys, bytes, 0);
     for (int r = lo; r < hi; r++) cs.tuvex_list[r]->aux = nullptr;
     return_from_mp();
