@@ -1,6 +1,7 @@
 #include "arith/longrat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -91,8 +92,8 @@ inline bool is_one(mpz_srcptr z) { return z->_mp_size == 1 && z->_mp_d[0] == 1; 
 // Values are taken and given back in lanes (see Long_lane): each lane has
 // its own released handles and its own page to take new ones from, and the
 // threads of a team work in different lanes at the same time. Pages are
-// taken under the allocation lock of GMP's allocators (below), into a page
-// table of fixed size, so that a value's address never changes.
+// taken under a lock, into a page table of fixed size, so that a value's
+// address never changes.
 constexpr uint32_t PAGE_VALUES = 1u << 10;
 // With LONG_FRACTION_HANDLE in a handle: a fraction of two machine words.
 constexpr uint32_t SMALL_FRACTION_HANDLE = 1u << 30;
@@ -107,6 +108,7 @@ struct Small_fraction {
 };
 
 bool may_take(size_t more);
+void add_to_total(long n);
 
 template <class Value>
 struct Pool {
@@ -144,7 +146,7 @@ struct Pool {
             throw std::bad_alloc();
         auto *page = static_cast<Value *>(std::malloc(PAGE_BYTES));
         if (page == nullptr) throw std::bad_alloc();
-        total_size += static_cast<long>(PAGE_BYTES);
+        add_to_total(static_cast<long>(PAGE_BYTES));
         const uint32_t k = page_count++;
         pages[k] = page;
         l.next = k == 0 ? 1 : k * PAGE_VALUES;  // handle 0 names no value
@@ -495,10 +497,10 @@ inline bool part_fits(mpz_srcptr z) { return mpz_cmpabs_ui(z, static_cast<unsign
 // block counts again when GMP resizes or frees it. (A block freed for good
 // just before a refusal stays kept: one block per refused request.)
 //
-// The threads of a team form inner products at the same time, and mpn's
-// temporary space on huge operands comes from these allocators: they hold
-// a lock, and each thread keeps its own freed block.
-size_t gmp_bytes = 0;
+// The threads of a team take GMP's blocks at the same time: the counts
+// change atomically (total_size, read by the limit, too), each thread keeps
+// its own freed block, and a lock guards the blocks kept after a refusal.
+std::atomic<size_t> gmp_bytes{0};
 
 void *(*saved_alloc)(size_t) = nullptr;
 void *(*saved_realloc)(void *, size_t, size_t) = nullptr;
@@ -520,18 +522,22 @@ std::vector<Block> &kept() {
     static auto *k = new std::vector<Block>();  // never destroyed, like the pools
     return *k;
 }
+std::atomic<bool> any_kept{false};
+
+void add_to_total(long n) { __atomic_fetch_add(&total_size, n, __ATOMIC_RELAXED); }
 
 void count(size_t n) {
-    gmp_bytes += n;
-    total_size += static_cast<long>(n);
+    gmp_bytes.fetch_add(n, std::memory_order_relaxed);
+    add_to_total(static_cast<long>(n));
 }
 
 // Takes n bytes off the counts; a block allocated before the counting
 // began is not in them.
 void uncount(size_t n) {
-    size_t k = n < gmp_bytes ? n : gmp_bytes;
-    gmp_bytes -= k;
-    total_size -= static_cast<long>(k);
+    size_t have = gmp_bytes.load(std::memory_order_relaxed), k;
+    do k = n < have ? n : have;
+    while (!gmp_bytes.compare_exchange_weak(have, have - k, std::memory_order_relaxed));
+    add_to_total(-static_cast<long>(k));
 }
 
 void release_pending() {
@@ -541,17 +547,24 @@ void release_pending() {
 
 // A kept block that GMP uses again is counted again.
 void reclaim(void *p) {
+    if (!any_kept.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> hold(allocation_lock);
     std::vector<Block> &k = kept();
     for (size_t i = 0; i < k.size(); i++)
         if (k[i].p == p) {
             count(k[i].n);
             k.erase(k.begin() + static_cast<ptrdiff_t>(i));
-            return;
+            break;
         }
+    any_kept.store(!k.empty(), std::memory_order_release);
 }
 
 void refuse() {
-    if (pending_block.block.p != nullptr) kept().push_back(pending_block.block);
+    std::lock_guard<std::mutex> hold(allocation_lock);
+    if (pending_block.block.p != nullptr) {
+        kept().push_back(pending_block.block);
+        any_kept.store(true, std::memory_order_release);
+    }
     pending_block.block = {nullptr, 0};
     throw std::bad_alloc();
 }
@@ -560,7 +573,6 @@ void refuse() {
 bool may_take(size_t more) { return installed == 0 || within_memory_limit(more); }
 
 void *counted_alloc(size_t n) {
-    std::lock_guard<std::mutex> hold(allocation_lock);
     if (!may_take(n)) refuse();
     release_pending();
     void *p = std::malloc(n);
@@ -570,8 +582,7 @@ void *counted_alloc(size_t n) {
 }
 
 void *counted_realloc(void *old, size_t old_n, size_t n) {
-    std::lock_guard<std::mutex> hold(allocation_lock);
-    if (!kept().empty()) reclaim(old);
+    reclaim(old);
     if (n > old_n && !may_take(n - old_n)) refuse();
     release_pending();
     void *p = std::realloc(old, n);
@@ -582,8 +593,7 @@ void *counted_realloc(void *old, size_t old_n, size_t n) {
 }
 
 void counted_free(void *p, size_t n) {
-    std::lock_guard<std::mutex> hold(allocation_lock);
-    if (!kept().empty()) reclaim(p);
+    reclaim(p);
     release_pending();
     pending_block.block = {p, n};
     uncount(n);

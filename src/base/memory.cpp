@@ -89,7 +89,11 @@ void release_blocks() {
     held_bytes = 0;
 }
 
-bool within_memory_limit(size_t more) { return more <= memory_limit && static_cast<size_t>(total_size) + more <= memory_limit; }
+bool within_memory_limit(size_t more) {
+    // The threads of a team count GMP's blocks atomically.
+    const long held = __atomic_load_n(&total_size, __ATOMIC_RELAXED);
+    return more <= memory_limit && static_cast<size_t>(held) + more <= memory_limit;
+}
 
 
 }  // namespace tuvex
