@@ -62,12 +62,8 @@ struct Engine_state : Work_arrays {
     // order they were removed (equation d removed entry dim + d).
     std::vector<int> elim_in;
 
-    // The sort in progress (engine/sort.h): the row length of its rows, the
-    // key of its comparators (a column, or -5 .. 5 for the count keys) and
-    // its column comparator.
+    // The row length of the rows of the sort in progress (engine/sort.h).
     int rowlen = 0;
-    int comp = 0;
-    int (*syscompare)(const Engine_state &, const void *, const void *) = nullptr;
     // Set where a vertex enumeration in long numbers keeps its result rows
     // unscaled: a row whose last entry h is not 0 stands for the point
     // row / |h|, in primitive integers where the scaled row would take a GMP

@@ -18,22 +18,50 @@ namespace tuvex {
 
 namespace {
 
-const list_el *element(const void *p) { return *static_cast<list_el *const *>(p); }
+// A key of the sort: a slot of the rows (compared by `order`) or a count
+// key (-5 .. 5: how often the row holds that value). A key of its own per
+// run, so that the runs of a team's threads may sort by different keys.
+struct Key {
+    const Engine_state *cs;
+    int comp;
+    bool column;
+    int (*order)(const Key &, const list_el *, const list_el *);
+};
 
-// Sign of a - b, in whatever precision is active; the comparison allocates
+// The slot orders: numerators (values in long numbers), values, and the
+// values of homogeneous rows, each divided by |its last entry|; and the
+// order of the count keys.
+int integer_order(const Key &k, const list_el *a, const list_el *b) {
+    return compare_integers(a->row[k.comp], b->row[k.comp]);
+}
+// Sign of a - b in whatever precision is active; the comparison allocates
 // nothing, so it cannot fail inside a sort.
-inline int rat_difference_sign(const RAT *a, const RAT *b) { return rat_compare(*a, *b); }
+int value_order(const Key &k, const list_el *a, const list_el *b) { return rat_compare(a->row[k.comp], b->row[k.comp]); }
+int quotient_order(const Key &k, const list_el *a, const list_el *b) {
+    const int h = k.cs->rowlen - 1;
+    return quotient_compare(a->row[k.comp], a->row[h], b->row[k.comp], b->row[h]);
+}
+int count_order(const Key &k, const list_el *a, const list_el *b) {
+    const int x = static_cast<const int *>(a->aux)[k.comp], y = static_cast<const int *>(b->aux)[k.comp];
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Whether two rows are equal in the key: a run of rows for the next key is
+// one of equal values, also where numerators sort the rows.
+bool same(const Key &k, const list_el *a, const list_el *b) {
+    if (!k.column) return count_order(k, a, b) == 0;
+    return (k.cs->homogeneous_rows ? quotient_order(k, a, b) : value_order(k, a, b)) == 0;
+}
 
 // The fewest elements per thread of a range that a team sorts.
 constexpr int team_sort_rows = 1 << 14;
 
-// Sorts elements first .. last-1 of the list by a comparator of list element
-// pointers, keeping equal elements in their order. A team sorts a long
-// range in parts, then merges them pairwise: a merge takes the earlier
-// part's element of two equal ones, so the order is that of one stable sort.
-void stable_sort_list(const Engine_state &cs, list_el **first, list_el **last,
-                      int (*compare)(const Engine_state &, const void *, const void *), Workers *team) {
-    auto less = [&cs, compare](list_el *const &a, list_el *const &b) { return compare(cs, &a, &b) < 0; };
+// Sorts elements first .. last-1 of the list by the key, keeping equal
+// elements in their order. A team sorts a long range in parts, then merges
+// them pairwise: a merge takes the earlier part's element of two equal
+// ones, so the order is that of one stable sort.
+void stable_sort_list(list_el **first, list_el **last, const Key &key, Workers *team) {
+    auto less = [&key](list_el *const &a, list_el *const &b) { return key.order(key, a, b) < 0; };
     const int n = static_cast<int>(last - first);
     const int parts = team != nullptr ? std::min(team->size(), n / team_sort_rows) : 1;
     if (parts <= 1) {
@@ -69,38 +97,6 @@ int64_t product_of_distinct(const int *d, int n, std::vector<int> &distinct) {
 }
 
 }  // namespace
-
-int int_syscompare(const Engine_state &cs, const void *a, const void *b) {
-    return compare_integers(element(a)->row[cs.comp], element(b)->row[cs.comp]);
-}
-
-int rat_syscompare(const Engine_state &cs, const void *a, const void *b) {
-    return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]);
-}
-
-namespace {
-
-// Values of slot comp of homogeneous rows: each divided by |its last entry|.
-int quotient_syscompare(const Engine_state &cs, const void *a, const void *b) {
-    const RAT *x = element(a)->row, *y = element(b)->row;
-    const int h = cs.rowlen - 1;
-    return quotient_compare(x[cs.comp], x[h], y[cs.comp], y[h]);
-}
-
-// Whether two rows hold the same value in slot comp: a run of rows for the
-// next key is one of equal values, also where numerators sort the rows.
-bool same_value(const Engine_state &cs, const void *a, const void *b) {
-    if (cs.homogeneous_rows) return quotient_syscompare(cs, a, b) == 0;
-    return rat_difference_sign(&element(a)->row[cs.comp], &element(b)->row[cs.comp]) == 0;
-}
-
-}  // namespace
-
-int ptrcompare(const Engine_state &cs, const void *a, const void *b) {
-    int x = static_cast<const int *>(element(a)->aux)[cs.comp];
-    int y = static_cast<const int *>(element(b)->aux)[cs.comp];
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
 
 int no_denom(Engine_state &cs, int len, int lo, int hi, int log) {
     if (log) tuvex_log("transformation to integer values ");
@@ -152,51 +148,50 @@ int integer_rows(Engine_state &cs, int len, int lo, int hi) { return no_denom(cs
 
 namespace {
 
-// Key of a recursion depth: sets comp and returns the comparator; *column
-// tells whether the key is a column (compared by value in the run test).
-int (*key_of(Engine_state &cs, int depth, bool *column))(const Engine_state &, const void *, const void *) {
-    *column = depth == 0 || depth >= 11;
-    if (depth == 0) cs.comp = cs.rowlen - 1;
-    else if (depth <= 5) cs.comp = depth - 6;
-    else if (depth <= 10) cs.comp = depth - 5;
-    else cs.comp = depth - 11;
-    return *column ? cs.syscompare : ptrcompare;
+// The key of a recursion depth: the last slot, the counts of -5 .. -1 and
+// 1 .. 5, then the slots from the first; slots compare by `order`.
+Key key_of(const Engine_state &cs, int depth, int (*order)(const Key &, const list_el *, const list_el *)) {
+    const bool column = depth == 0 || depth >= 11;
+    const int comp = depth == 0 ? cs.rowlen - 1 : depth <= 5 ? depth - 6 : depth <= 10 ? depth - 5 : depth - 11;
+    return {&cs, comp, column, column ? order : count_order};
 }
 
-}  // namespace
-
-void sortrekurs(Engine_state &cs, int lo, int hi, int depth, Workers *team) {
-    // Runs still to sort, as {lo, hi, depth}. A work list instead of nested
-    // calls: rows equal in many keys would nest as deep as a row is long and
-    // overflow the stack. The runs are disjoint, so their order does not
-    // matter; comp is set again before every test.
+// Sorts the inclusive range lo .. hi of the list by the keys from depth on,
+// each run of rows equal in one key by the next. A work list instead of
+// nested calls: rows equal in many keys would nest as deep as a row is long
+// and overflow the stack. The runs are disjoint, so their order does not
+// matter: with a team, a run too short for it to sort is left in `runs`
+// for its threads to sort whole, one run per thread at a time.
+void sort_runs(const Engine_state &cs, int lo, int hi, int depth, int (*order)(const Key &, const list_el *, const list_el *),
+               Workers *team, std::vector<std::array<int, 3>> *runs) {
     std::vector<std::array<int, 3>> todo{{lo, hi, depth}};
     while (!todo.empty()) {
         const auto [l, h, d] = todo.back();
         todo.pop_back();
         if (h <= l) continue;
-        bool column;
-        stable_sort_list(cs, &cs.tuvex_list[l], &cs.tuvex_list[h + 1], key_of(cs, d, &column), team);
-        if (column && d > cs.rowlen + 9) continue;
+        if (runs != nullptr && h + 1 - l < 2 * team_sort_rows) {
+            runs->push_back({l, h, d});
+            continue;
+        }
+        const Key key = key_of(cs, d, order);
+        stable_sort_list(&cs.tuvex_list[l], &cs.tuvex_list[h + 1], key, team);
+        if (key.column && d > cs.rowlen + 9) continue;
         // Runs of rows equal in this key are sorted by the next key.
         int start = l;
         for (int i = l + 1; i <= h + 1; i++) {
-            if (i <= h) {
-                key_of(cs, d, &column);
-                list_el *const *a = &cs.tuvex_list[start], *const *b = &cs.tuvex_list[i];
-                bool same = !column ? ptrcompare(cs, a, b) == 0 : same_value(cs, a, b);
-                if (same) continue;
-            }
+            if (i <= h && same(key, cs.tuvex_list[start], cs.tuvex_list[i])) continue;
             if (i - 1 > start) todo.push_back({start, i - 1, d + 1});
             start = i;
         }
     }
 }
 
+}  // namespace
+
 void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     tuvex_log("sorting system ");
     cs.rowlen = len;
-    cs.syscompare = cs.homogeneous_rows ? quotient_syscompare : intflag ? int_syscompare : rat_syscompare;
+    auto order = cs.homogeneous_rows ? quotient_order : intflag ? integer_order : value_order;
     int n = hi > lo ? hi - lo : 0;
     size_t bytes = static_cast<size_t>(n + 1) * 11 * sizeof(int);
     int *keys = static_cast<int *>(allo(nullptr, 0, bytes));
@@ -213,7 +208,15 @@ void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     std::unique_ptr<Workers> team;
     if (elimination_threads > 1 && n >= 2 * team_sort_rows)
         team.reset(new Workers(std::min(elimination_threads, n / team_sort_rows)));
-    sortrekurs(cs, lo, hi - 1, 0, team.get());
+    std::vector<std::array<int, 3>> runs;
+    sort_runs(cs, lo, hi - 1, 0, order, team.get(), team ? &runs : nullptr);
+    // The longest runs first, so that the threads end together.
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a[1] - a[0] > b[1] - b[0]; });
+    if (!runs.empty())
+        team->run(static_cast<int>(runs.size()), [&](int i) {
+            sort_runs(cs, runs[static_cast<size_t>(i)][0], runs[static_cast<size_t>(i)][1], runs[static_cast<size_t>(i)][2], order,
+                      nullptr, nullptr);
+        });
     allo(keys, bytes, 0);
     for (int r = lo; r < hi; r++) cs.tuvex_list[r]->aux = nullptr;
     return_from_mp();

@@ -17,17 +17,6 @@ int integer_rows(Engine_state &cs, int len, int lo, int hi);
 // numerators only, for integral rows), in either precision; returns to 32
 // bits afterwards when every value fits.
 void sort(Engine_state &cs, int intflag, int rowlen, int lo, int hi);
-// Sorts the inclusive range lo .. hi of the list by the keys from depth on
-// (right-hand side, count keys, then the columns), each run of rows equal in
-// one key by the next; a team, when given, sorts the long runs.
-void sortrekurs(Engine_state &cs, int lo, int hi, int depth, Workers *team = nullptr);
-
-// The comparators of the sort, by the key cs.comp of the sort in progress.
-// They receive pointers to list element pointers.
-int int_syscompare(const Engine_state &cs, const void *a, const void *b);  // numerators of slot comp
-int rat_syscompare(const Engine_state &cs, const void *a, const void *b);  // values of slot comp
-int ptrcompare(const Engine_state &cs, const void *a, const void *b);      // count key comp
-
 // Stable split of n raw rows of width slots: marker numerator 0 first.
 void sort_eqie_cvce(RAT *rows, int n, int width, int *first, int *second);
 
