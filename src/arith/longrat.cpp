@@ -162,7 +162,7 @@ struct Pool {
             for (uint32_t h = k == 0 ? 1 : k * PAGE_VALUES; h < last; h++) clear(at(h));
             std::free(pages[k]);
             pages[k] = nullptr;
-            total_size -= static_cast<long>(PAGE_BYTES);
+            add_to_total(-static_cast<long>(PAGE_BYTES));
         }
         page_count = 0;
         for (Lane &l : lanes) l = Lane();

@@ -1800,9 +1800,6 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
                     int last, const Shape &a, Workers *team) {
     const int R = a.R;
     const bool long_mode = long_numbers_active();
-    // Long rows move on this thread: swapped slot by slot, they cost less
-    // than handing their runs to the team.
-    if (long_mode) team = nullptr;
     RAT *const start = cs.ar3 + a.K;
     // A run goes to the team when it moves as much as team_min_rows rows of 16 slots.
     const long long move_min_slots = 16ll * team_min_rows;
@@ -1982,7 +1979,7 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
     const int team_min_run = std::max(1, team_min_rows / 8);
     const bool lanes = in_lanes(cs.ineq, R);
     int lo = 0;
-    while ((lanes || team != nullptr) && lo < cs.ineq && (lanes || !long_numbers_active())) {
+    while (lo < cs.ineq && (lanes || (team != nullptr && !long_numbers_active()))) {
         const ptrdiff_t below = (cs.tuvex_list[lo]->row - cs.ar3) / K;
         const int hi = static_cast<int>(std::min<ptrdiff_t>(cs.ineq, std::max<ptrdiff_t>(lo + 1, below)));
         if (lanes) {
@@ -2061,6 +2058,9 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         return team.get();
     };
     auto rows_team = [&](int rows) { return team_for(rows >= team_min_rows); };
+    // Scaling, packing and moving long rows cost less on this thread than
+    // handing them to the team and moving them between the cores' caches.
+    auto team_in_32_bits = [&](int rows) { return long_numbers_active() ? nullptr : rows_team(rows); };
     int k = 1, uncut = 0, most = 0, stored = 0, last_fresh = R;
     cs.totalineq = 0;
     for (cs.itr = T; cs.itr > 0; cs.itr--) {
@@ -2093,12 +2093,11 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         long long h = chose ? cs.ineq + pairs : (nonneg ? g.np : 0) + g.nz + static_cast<long long>(g.np) * g.nm;
         tuvex_log("|%6i |%11lld ", cs.itr, h);
         // Integral long rows need no scaling: their combination is fraction-free.
-        if (!integral) scale_rows(cs, g, R, long_numbers_active() ? nullptr : rows_team(cs.ineq - g.nz));
+        if (!integral) scale_rows(cs, g, R, team_in_32_bits(cs.ineq - g.nz));
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs,
-                                      long_numbers_active() ? nullptr : rows_team(cs.ineq));
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, team_in_32_bits(cs.ineq));
         // Through the tight index the tests visit lists instead of testing every pair.
         const Tight_index &index = cs.scratch->tight_index;
         const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
@@ -2106,7 +2105,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
         if (all_pairs) check_room_for_all_pairs(cs, g, wp, a);
         const int fresh = combine(cs, g.np, g.nz, limit, all_pairs, a.nbw, helpers);
         const int unreduced = make_new_rows(cs, fresh, wp, a, rows_team(fresh), integral);
-        const Row_sizes sizes = compact(cs, g, fresh, unreduced, rows_team(cs.ineq + fresh), a);
+        const Row_sizes sizes = compact(cs, g, fresh, unreduced, team_in_32_bits(cs.ineq + fresh), a);
         last_fresh = fresh;
 
         log_statistics(cs, R, choice, stored, sizes);

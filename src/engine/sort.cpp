@@ -21,11 +21,13 @@ namespace {
 // A key of the sort: a slot of the rows (compared by `order`) or a count
 // key (-5 .. 5: how often the row holds that value). A key of its own per
 // run, so that the runs of a team's threads may sort by different keys.
+struct Key;
+using Order = int (*)(const Key &, const list_el *, const list_el *);
 struct Key {
     const Engine_state *cs;
     int comp;
     bool column;
-    int (*order)(const Key &, const list_el *, const list_el *);
+    Order order;
 };
 
 // The slot orders: numerators (values in long numbers), values, and the
@@ -150,7 +152,7 @@ namespace {
 
 // The key of a recursion depth: the last slot, the counts of -5 .. -1 and
 // 1 .. 5, then the slots from the first; slots compare by `order`.
-Key key_of(const Engine_state &cs, int depth, int (*order)(const Key &, const list_el *, const list_el *)) {
+Key key_of(const Engine_state &cs, int depth, Order order) {
     const bool column = depth == 0 || depth >= 11;
     const int comp = depth == 0 ? cs.rowlen - 1 : depth <= 5 ? depth - 6 : depth <= 10 ? depth - 5 : depth - 11;
     return {&cs, comp, column, column ? order : count_order};
@@ -162,7 +164,7 @@ Key key_of(const Engine_state &cs, int depth, int (*order)(const Key &, const li
 // and overflow the stack. The runs are disjoint, so their order does not
 // matter: with a team, a run too short for it to sort is left in `runs`
 // for its threads to sort whole, one run per thread at a time.
-void sort_runs(const Engine_state &cs, int lo, int hi, int depth, int (*order)(const Key &, const list_el *, const list_el *),
+void sort_runs(const Engine_state &cs, int lo, int hi, int depth, Order order,
                Workers *team, std::vector<std::array<int, 3>> *runs) {
     std::vector<std::array<int, 3>> todo{{lo, hi, depth}};
     while (!todo.empty()) {
