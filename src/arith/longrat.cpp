@@ -767,6 +767,8 @@ void reset_long_values() {
     for (Lane_scratch &lane : p.scratch) lane.clear();
 }
 
+int long_lane() { return lane_now; }
+
 Long_lane::Long_lane(int lane) : previous_(lane_now) { lane_now = lane; }
 Long_lane::~Long_lane() { lane_now = previous_; }
 

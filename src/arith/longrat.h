@@ -152,6 +152,8 @@ void reset_long_values();
 // makes the same requests to the pools, and to the memory counts, whichever
 // threads run the lanes and in whatever order.
 constexpr int LONG_LANES = 16;
+// The calling thread's lane.
+int long_lane();
 // Makes `lane` (0 .. LONG_LANES - 1) the calling thread's while it lives.
 class Long_lane {
 public:

@@ -1,5 +1,6 @@
 #include "io/serialize.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "arith/longrat.h"
@@ -58,18 +59,49 @@ void append_system_row(std::string &out, const Rational_cells &m, int i, const c
 
 namespace {
 
-// The rows of one part, each through `row` and followed by its note.
+// The rows of matrix m, each formed by row(out, i) and followed by its
+// note. With a runner, blocks of rows are formed in parts, a part's lines
+// ending in '\n' in a text of its own, and sent line by line.
 template <class Row>
 void write_rows(const Rational_cells *m, const std::vector<std::string> &notes, std::string &text,
-                const Line_sink &line, Row row) {
-    for (int i = 0; m != nullptr && i < m->rows(); i++) {
-        text.clear();
-        row(i);
-        if (static_cast<size_t>(i) < notes.size() && !notes[i].empty()) {
-            text += "  # ";
-            text += notes[i];
+                const Line_sink &line, const Parts_runner &parts, Row row) {
+    const int rows = m != nullptr ? m->rows() : 0;
+    auto form = [&](std::string &out, int i) {
+        row(out, i);
+        if (static_cast<size_t>(i) < notes.size() && !notes[static_cast<size_t>(i)].empty()) {
+            out += "  # ";
+            out += notes[static_cast<size_t>(i)];
         }
-        line(text);
+    };
+    constexpr int part_rows = 256;
+    if (!parts || rows < 2 * part_rows) {
+        for (int i = 0; i < rows; i++) {
+            text.clear();
+            form(text, i);
+            line(text);
+        }
+        return;
+    }
+    std::vector<std::string> texts(static_cast<size_t>(LONG_LANES));
+    for (int first = 0; first < rows; first += LONG_LANES * part_rows) {
+        const int count = std::min(LONG_LANES, (rows - first + part_rows - 1) / part_rows);
+        parts(count, [&](int p) {
+            Long_lane lane(p);
+            std::string &out = texts[static_cast<size_t>(p)];
+            out.clear();
+            for (int i = first + p * part_rows, end = std::min(rows, i + part_rows); i < end; i++) {
+                form(out, i);
+                out += '\n';
+            }
+        });
+        for (int p = 0; p < count; p++) {
+            const std::string &out = texts[static_cast<size_t>(p)];
+            for (size_t at = 0, end; at < out.size(); at = end + 1) {
+                end = out.find('\n', at);
+                text.assign(out, at, end - at);
+                line(text);
+            }
+        }
     }
 }
 
@@ -90,7 +122,8 @@ void write_poi_text(const Poi_text &file, const Line_sink &line) {
         if (!has_rows(part->points)) continue;
         text = part->section;
         line(text);
-        write_rows(part->points, part->notes, text, line, [&](int i) { append_point_row(text, *part->points, i); });
+        write_rows(part->points, part->notes, text, line, file.parts,
+                   [&](std::string &out, int i) { append_point_row(out, *part->points, i); });
     }
     text = "END";
     line(text);
@@ -109,10 +142,10 @@ void write_ieq_text(const Ieq_text &file, const Line_sink &line) {
     for (const std::string &h : file.head) line(h);
     text = "INEQUALITIES_SECTION";
     line(text);
-    write_rows(file.equations, {}, text, line,
-               [&](int i) { append_system_row(text, *file.equations, i, "==", Terms::spaced); });
-    write_rows(file.inequalities, file.inequality_notes, text, line,
-               [&](int i) { append_system_row(text, *file.inequalities, i, "<=", Terms::spaced); });
+    write_rows(file.equations, {}, text, line, file.parts,
+               [&](std::string &out, int i) { append_system_row(out, *file.equations, i, "==", Terms::spaced); });
+    write_rows(file.inequalities, file.inequality_notes, text, line, file.parts,
+               [&](std::string &out, int i) { append_system_row(out, *file.inequalities, i, "<=", Terms::spaced); });
     text = "END";
     line(text);
 }

@@ -21,7 +21,8 @@ class Rational_cells {
     virtual int rows() const = 0;
     virtual int cols() const = 0;
     // Appends the canonical text of cell (i, j): "0", "-7", "2/3" (lowest
-    // terms, positive denominator), of any length.
+    // terms, positive denominator), of any length. Threads of different
+    // long-number lanes (Long_lane) may call it at the same time.
     virtual void append(std::string &out, int i, int j) const = 0;
 };
 
@@ -65,6 +66,12 @@ void append_system_row(std::string &out, const Rational_cells &m, int i, const c
 // Receives each line of a file, without its line end.
 using Line_sink = std::function<void(const std::string &line)>;
 
+// Runs job(0) .. job(parts - 1), each once, at the same time on several
+// threads if it likes, and returns when all have run. A writer given one
+// forms the text of many rows in parts, each in a long-number lane of its
+// own, and hands the lines to the sink in order, on the calling thread.
+using Parts_runner = std::function<void(int parts, const std::function<void(int)> &job)>;
+
 // A point file. A part without rows (or none) has no section. A note is
 // written after its row as a comment ("  # note"); an empty note, or a row
 // past the end of the notes, has none.
@@ -73,6 +80,7 @@ struct Poi_text {
     const Rational_cells *conv = nullptr, *cone = nullptr;
     std::vector<std::string> conv_notes, cone_notes;
     bool cone_first = false;  // the CONE_SECTION before the CONV_SECTION
+    Parts_runner parts;       // none: every row is formed on the calling thread
 };
 void write_poi_text(const Poi_text &file, const Line_sink &line);
 
@@ -86,6 +94,7 @@ struct Ieq_text {
     std::vector<std::string> head;
     const Rational_cells *equations = nullptr, *inequalities = nullptr;
     std::vector<std::string> inequality_notes;
+    Parts_runner parts;
 };
 void write_ieq_text(const Ieq_text &file, const Line_sink &line);
 

@@ -1,12 +1,14 @@
 #include "rlists/lists.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "arith/longrat.h"
 #include "arith/precision.h"
 #include "engine/rowstore.h"
+#include "engine/workers.h"
 #include "base/log.h"
 #include "base/output.h"
 #include "base/call_state.h"
@@ -107,11 +109,14 @@ Value incidence(Result_state &cs, int nrow, int ncol, int first) {
 // a list element, negated for the second direction of a line; its value j
 // goes to column map[j] for j < width - 1 and the last value to column
 // `last` (without a map value j to column j), a column without a value
-// reading 0. Homogeneous point rows are read divided by |their value n|.
+// reading 0. Homogeneous point rows are read divided by |their value n|,
+// each lane's row in the lane's own slots.
 class List_matrix : public Rational_cells {
   public:
     List_matrix(Result_state &cs, int ncol, int width, const int *map, int last, bool divide = false)
-        : cs_(cs), value_of_(static_cast<size_t>(ncol), -1), scaled_(divide ? width : 0), divide_(divide) {
+        : cs_(cs), value_of_(static_cast<size_t>(ncol), -1), divide_(divide) {
+        if (divide)
+            for (int lane = 0; lane < LONG_LANES; lane++) scaled_.push_back(std::make_unique<Scaled>(width));
         for (int j = 0; j < width; j++) {
             int col = map == nullptr ? j : j < width - 1 ? map[j] : last;
             if (col >= 0 && col < ncol) value_of_[static_cast<size_t>(col)] = j;
@@ -168,19 +173,26 @@ class List_matrix : public Rational_cells {
         const int el = rows_[static_cast<size_t>(i)].el;
         RAT *row = cs_.tuvex_list[el]->row;
         if (!divide_) return &row[j];
-        if (scaled_el_ != el) {
-            scaled_values_ = scaled_.of(row);
-            scaled_el_ = el;
+        Scaled &s = *scaled_[static_cast<size_t>(long_lane())];
+        if (s.el != el) {
+            s.values = s.row.of(row);
+            s.el = el;
         }
-        return &scaled_values_[j];
+        return &s.values[j];
     }
+
+    // A lane's last scaled row.
+    struct Scaled {
+        explicit Scaled(int width) : row(width) {}
+        Scaled_row row;
+        const RAT *values = nullptr;
+        int el = -1;  // the element `values` holds
+    };
 
     Result_state &cs_;
     std::vector<int> value_of_;  // per column, the row value it holds (-1: none)
     std::vector<Row> rows_;
-    mutable Scaled_row scaled_;
-    mutable const RAT *scaled_values_ = nullptr;
-    mutable int scaled_el_ = -1;  // the element scaled_values_ holds
+    std::vector<std::unique_ptr<Scaled>> scaled_;  // per lane
     bool divide_;
 };
 
@@ -196,6 +208,16 @@ struct Point_matrices {
         convs.add(first_conv, v);
     }
 };
+
+// A team that forms the text of a result of `rows` rows, when it pays; the
+// runner of its parts (none without a team).
+std::unique_ptr<Workers> text_team(int rows) {
+    return elimination_threads > 1 && rows >= 4096 ? std::make_unique<Workers>(elimination_threads) : nullptr;
+}
+Parts_runner parts_of(Workers *team) {
+    if (team == nullptr) return nullptr;
+    return [team](int parts, const std::function<void(int)> &job) { team->run(parts, job); };
+}
 
 }  // namespace
 
@@ -216,6 +238,8 @@ void write_ieq_file(Result_state &cs, const char *fname, int, int e, int first_e
         file.equations = &eqs;
         file.inequalities = &ies;
         if (with_incidence) file.inequality_notes = ies.notes("points", cs.points);
+        const std::unique_ptr<Workers> team = text_team(e + k);
+        file.parts = parts_of(team.get());
         write_ieq_text(file, cs.result_text);
     } else {
         Value list = Value::list(8);
@@ -256,6 +280,8 @@ void write_poi_file(Result_state &cs, const char *, int, int n, int e, int first
             file.cone_notes = parts.cones.notes("inequalities", marks);
             file.conv_notes = parts.convs.notes("inequalities", marks);
         }
+        const std::unique_ptr<Workers> team = text_team(parts.cones.rows() + parts.convs.rows());
+        file.parts = parts_of(team.get());
         write_poi_text(file, cs.result_text);
         return;
     }

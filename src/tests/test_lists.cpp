@@ -7,6 +7,7 @@
 
 #include "arith/precision.h"
 #include "engine/rowstore.h"
+#include "engine/workers.h"
 #include "entry/state.h"
 #include "rlists/lists.h"
 #include "tests/test_support.h"
@@ -202,6 +203,54 @@ context("result lists") {
         CATCH_CHECK((texts(m.den) == std::vector<std::string>{"1", "1", "1"}));
         m.set(1, 0, cs.tuvex_list[1]->row[1], true);
         CATCH_CHECK((texts(m.num)[1] == "-2147483647" && texts(m.den)[1] == "3"));
+        CATCH_CHECK(return_from_mp() == 0);
+        mp_state = -1;
+        set_I_functions();
+    }
+
+    test_that("a long result's text formed by a team is the text of one thread") {
+        // 5000 conv-points with values beyond 32 bits, read divided by their
+        // last value, and their incidence notes: rows enough for the team,
+        // in more than one block
+        Call_state cs;
+        initialize();
+        set_I_functions();
+        mp_state = 0;
+        const int count = 5000;
+        std::vector<std::vector<RAT>> rows;
+        for (int i = 0; i < count; i++) rows.push_back({q(65536 + i), q(i % 2 ? -3 : 1), q(i % 7 + 2)});
+        cs.ar1 = tuvex_test::list_rows(cs, rows, 3);
+        cs.nel_ar1 = 3 * count + 1;
+        arith_overflow_func(0, nullptr, 0, 0, 0, 0, nullptr);
+        for (int i = 0; i < count; i++) {
+            RAT &x = cs.tuvex_list[i]->row[0];
+            RAT_mul(x.num, x.den, x.num, x.den, &x);
+            set_mark_bits(cs, i, 1, {i % 5});
+        }
+        cs.homogeneous_rows = true;
+        cs.points = 6;
+        cs.option = OPT_v;
+        std::vector<std::string> lines;
+        cs.result_text = [&](const std::string &line) { lines.push_back(line); };
+        auto text_on = [&](int threads) {
+            lines.clear();
+            elimination_threads = threads;
+            write_poi_file(cs, "out", 0, 2, 0, 0, 0, 0, count, 0);
+            elimination_threads = 1;
+            return lines;
+        };
+        const std::vector<std::string> one = text_on(1), three = text_on(3);
+        CATCH_CHECK(three == one);
+        bool all_rows = one.size() == static_cast<size_t>(count) + 3;  // DIM, the section, the rows, END
+        for (int i = 0; i < count && all_rows; i++) {
+            const mpz_class v = mpz_class(65536 + i) * (65536 + i);
+            mpq_class x(v, i % 7 + 2), y(i % 2 ? -3 : 1, i % 7 + 2);
+            x.canonicalize();
+            y.canonicalize();
+            all_rows = one[static_cast<size_t>(i) + 2] == x.get_str() + " " + y.get_str() + "  # inequalities " +
+                                                              std::to_string(i % 5 + 1);
+        }
+        CATCH_CHECK(all_rows);
         CATCH_CHECK(return_from_mp() == 0);
         mp_state = -1;
         set_I_functions();
