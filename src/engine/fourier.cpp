@@ -353,6 +353,9 @@ struct alignas(64) Survivors {
     std::vector<int> count, lies_in_start;
     std::vector<uint64_t> bits;
     std::vector<int> lies_in;  // positions of new rows at the block's start
+    // Per survivor, the earlier survivors of the block (by their number in
+    // the block) whose sets lie in its set or, of more elements, contain it.
+    std::vector<int> earlier, earlier_start;
     Candidate_scratch candidates;  // of the thread that tests the part
     void clear() {
         pair.clear();
@@ -752,7 +755,7 @@ struct Elimination_scratch {
     Candidate_scratch candidate_scratch;
     std::vector<Survivors> block_parts;
     bool bound_passes_all = false;  // of pack_groups: the bound rejects no pair
-    std::vector<int> new_ids, start_ids, id_position, block_ids, superseded;
+    std::vector<int> new_ids, start_ids, id_position, block_first, survivor_id, superseded;
     SignTable sign_table;
     // The pair list of option o as sets over the rows' slots: adjacent[s]
     // holds the slots of the rows listed with the row in slot s, either way round.
@@ -995,6 +998,31 @@ TUVEX_HOT void test_part_by_width(Engine_state &cs, const Block &b, int part) {
 
 using part_tester = void (*)(Engine_state &, const Block &, int);
 
+// For each survivor of part `part` of a block, the earlier survivors of the
+// block related to it (Survivors::earlier); the block's parts start at the
+// survivor numbers `first`.
+template <int W>
+void relate_survivors(std::vector<Survivors> &parts, const std::vector<int> &first, int part, int w) {
+    Survivors &in = parts[static_cast<size_t>(part)];
+    in.earlier.clear();
+    in.earlier_start.clear();
+    for (size_t i = 0; i < in.pair.size(); i++) {
+        in.earlier_start.push_back(static_cast<int>(in.earlier.size()));
+        const uint64_t *u = in.bits.data() + i * static_cast<size_t>(w);
+        const int cnt = in.count[i];
+        for (int q = 0; q <= part; q++) {
+            const Survivors &other = parts[static_cast<size_t>(q)];
+            const size_t end = q < part ? other.pair.size() : i;
+            for (size_t j = 0; j < end; j++) {
+                const uint64_t *v = other.bits.data() + j * static_cast<size_t>(w);
+                if (other.count[j] <= cnt ? subset<W>(v, u, w) : subset<W>(u, v, w))
+                    in.earlier.push_back(first[static_cast<size_t>(q)] + static_cast<int>(j));
+            }
+        }
+    }
+    in.earlier_start.push_back(static_cast<int>(in.earlier.size()));
+}
+
 template <int W>
 int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &team, part_tester test) {
     auto &pos_sets = cs.scratch->pos_sets;
@@ -1003,7 +1031,8 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
     auto &id_position = cs.scratch->id_position;
     auto &block_parts = cs.scratch->block_parts;
     auto &start_ids = cs.scratch->start_ids;
-    auto &block_ids = cs.scratch->block_ids;
+    auto &block_first = cs.scratch->block_first;
+    auto &survivor_id = cs.scratch->survivor_id;
     auto &superseded = cs.scratch->superseded;
     const int w = W > 0 ? W : pos_sets.w, nm = cs.ineq - np - nz;
     const long long pairs = static_cast<long long>(np) * nm;
@@ -1025,24 +1054,34 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
         start_ids = new_ids;
         const Block job{a, b, nm, nz, k, present, parts};
         team.run(parts, [&](int part) { test(cs, job, part); });
-        block_ids.clear();
-        long long survivors = 0;
+        block_first.clear();
+        int survivors = 0;
+        for (int part = 0; part < parts; part++) {
+            block_first.push_back(survivors);
+            survivors += static_cast<int>(block_parts[static_cast<size_t>(part)].pair.size());
+        }
+        // The survivors' relations to the earlier ones, on the team when
+        // they are many (the last parts, which test the most, first).
+        auto relate = [&](int part) { relate_survivors<W>(block_parts, block_first, part, w); };
+        if (survivors >= 64) team.run(parts, [&](int i) { relate(parts - 1 - i); });
+        else
+            for (int part = 0; part < parts; part++) relate(part);
+        survivor_id.assign(static_cast<size_t>(survivors), -1);
         for (int part = 0; part < parts; part++) {
             const Survivors &in = block_parts[static_cast<size_t>(part)];
             for (size_t i = 0; i < in.pair.size(); i++) {
-                survivors++;
                 const uint64_t *u = in.bits.data() + i * static_cast<size_t>(w);
                 const int cnt = in.count[i];
+                // Of the related survivors, those accepted and not superseded since
+                // reject this one or are superseded by it.
                 bool rejected = false;
                 superseded.clear();
-                for (int id : block_ids) {
-                    int e = id_position[static_cast<size_t>(id)];
+                for (int x = in.earlier_start[i]; x < in.earlier_start[i + 1] && !rejected; x++) {
+                    const int id = survivor_id[static_cast<size_t>(in.earlier[static_cast<size_t>(x)])];
+                    const int e = id < 0 ? -1 : id_position[static_cast<size_t>(id)];
                     if (e < 0) continue;
-                    if (new_sets.count[static_cast<size_t>(e)] <= cnt) {
-                        if ((rejected = subset<W>(new_sets.row(e), u, w))) break;
-                    } else if (subset<W>(u, new_sets.row(e), w)) {
-                        superseded.push_back(e);
-                    }
+                    if (new_sets.count[static_cast<size_t>(e)] <= cnt) rejected = true;
+                    else superseded.push_back(e);
                 }
                 if (rejected) continue;
                 size_t end = i + 1 < in.pair.size() ? static_cast<size_t>(in.lies_in_start[i + 1]) : in.lies_in.size();
@@ -1061,7 +1100,7 @@ int combine_on_team(Engine_state &cs, int np, int nz, int k, int nbw, Workers &t
                 const int id = static_cast<int>(id_position.size());
                 id_position.push_back(fresh);
                 new_ids.push_back(id);
-                block_ids.push_back(id);
+                survivor_id[static_cast<size_t>(block_first[static_cast<size_t>(part)]) + i] = id;
                 const int p = static_cast<int>(in.pair[i] / nm), n = static_cast<int>(in.pair[i] % nm);
                 accept(cs, u, cnt, p, np + nz + n, fresh++, nbw);
             }

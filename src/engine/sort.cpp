@@ -64,6 +64,9 @@ constexpr int team_sort_rows = 1 << 14;
 // ones, so the order is that of one stable sort.
 void stable_sort_list(list_el **first, list_el **last, const Key &key, Workers *team) {
     auto less = [&key](list_el *const &a, list_el *const &b) { return key.order(key, a, b) < 0; };
+    // Often the whole range is equal in the key (the counts of values a
+    // row does not hold), or ordered by the keys before it.
+    if (std::is_sorted(first, last, less)) return;
     const int n = static_cast<int>(last - first);
     const int parts = team != nullptr ? std::min(team->size(), n / team_sort_rows) : 1;
     if (parts <= 1) {
