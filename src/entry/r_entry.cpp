@@ -124,7 +124,10 @@ extern "C" SEXP rTuvexRun(SEXP file, SEXP options, SEXP file2) {
     for (int i = 0; i < 4; i++) SET_STRING_ELT(names, i, Rf_mkChar(labels[i]));
     Rf_setAttrib(out, R_NamesSymbol, names);
     n += 2;
-    if (!failed) SET_VECTOR_ELT(out, 0, tuvex::to_sexp(done.result));
+    if (!failed) {
+        tuvex::join_rationals(done.result);
+        SET_VECTOR_ELT(out, 0, tuvex::to_sexp(done.result));
+    }
     SET_VECTOR_ELT(out, 1, Rf_ScalarInteger(done.input_dimension >= 0 ? done.input_dimension : NA_INTEGER));
     SET_VECTOR_ELT(out, 2, tuvex::string_scalar(tuvex::call_log_text()));
     if (failed) {

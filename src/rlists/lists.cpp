@@ -18,6 +18,7 @@ namespace tuvex {
 RatMatrix::RatMatrix(int nrow, int ncol)
     : num(Value::integer_matrix(nrow, ncol)), den(Value::integer_matrix(nrow, ncol)) {
     std::fill(den.ints.begin(), den.ints.end(), 1);
+    den.denominators = true;
 }
 
 namespace {
@@ -26,6 +27,7 @@ namespace {
 Value as_long(const Value &m) {
     Value t = Value::long_integer_matrix(m.nrow, m.ncol);
     for (size_t k = 0; k < m.ints.size(); k++) t.longs.set(k, m.ints[k]);
+    t.denominators = m.denominators;
     return t;
 }
 

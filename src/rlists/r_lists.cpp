@@ -38,6 +38,18 @@ SEXP new_sexp(Value &v) {
         Rf_unprotect(1);
         return x;
     }
+    case Value::Kind::rationals: {
+        const Value &num = v.items[0], &den = v.items[1];
+        SEXP x = Rf_protect(Rf_allocMatrix(STRSXP, v.nrow, v.ncol));
+        std::string text;
+        for (size_t k = 0; k < static_cast<size_t>(v.nrow) * v.ncol; k++) {
+            text.clear();
+            append_rational(text, num, den, k);
+            SET_STRING_ELT(x, static_cast<R_xlen_t>(k), Rf_mkCharLen(text.data(), static_cast<int>(text.size())));
+        }
+        Rf_unprotect(1);
+        return x;
+    }
     case Value::Kind::list: {
         SEXP x = Rf_protect(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(v.items.size())));
         for (size_t i = 0; i < v.items.size(); i++)

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "arith/rational.h"
+
 namespace tuvex {
 
 
@@ -78,6 +80,68 @@ void Long_cells::append_decimal(std::string &out, size_t k, bool magnitude) cons
     out.resize(start + std::strlen(&out[start]));
 }
 
+bool Long_cells::word(size_t k, int64_t *v) const {
+    *v = words_[k];
+    return !is_long(*v);
+}
+
+void Long_cells::get(size_t k, mpz_ptr z) const {
+    int64_t w;
+    if (word(k, &w)) {
+        mpz_set_si(z, w);
+        return;
+    }
+    const uint64_t code = long_code(w);
+    const mp_limb_t *limbs = limbs_at(code / 2);
+    mpz_t magnitude;
+    mpz_roinit_n(magnitude, limbs + 1, static_cast<mp_size_t>(limbs[0]));
+    if ((code & 1) != 0) mpz_neg(z, magnitude);
+    else mpz_set(z, magnitude);
+}
+
+bool Value::cell_word(size_t k, int64_t *v) const {
+    if (kind == Kind::long_integers) return longs.word(k, v);
+    *v = ints[k];
+    return true;
+}
+
+void Value::cell_value(size_t k, mpz_ptr z) const {
+    if (kind == Kind::long_integers) longs.get(k, z);
+    else mpz_set_si(z, ints[k]);
+}
+
+void append_rational(std::string &out, const Value &num, const Value &den, size_t k) {
+    int64_t p, q;
+    if (num.cell_word(k, &p) && den.cell_word(k, &q)) {
+        // Magnitudes below 2^62: the negations cannot overflow.
+        if (q < 0) {
+            p = -p;
+            q = -q;
+        }
+        const uint64_t g = gcd<uint64_t>(static_cast<uint64_t>(p < 0 ? -p : p), static_cast<uint64_t>(q));
+        if (g > 1) {
+            p /= static_cast<int64_t>(g);
+            q /= static_cast<int64_t>(g);
+        }
+        append_word(out, p);
+        if (q != 1) {
+            out += '/';
+            append_word(out, q);
+        }
+        return;
+    }
+    mpq_t x;
+    mpq_init(x);
+    num.cell_value(k, mpq_numref(x));
+    den.cell_value(k, mpq_denref(x));
+    mpq_canonicalize(x);
+    const size_t start = out.size();
+    out.resize(start + mpz_sizeinbase(mpq_numref(x), 10) + mpz_sizeinbase(mpq_denref(x), 10) + 3);
+    mpq_get_str(&out[start], 10, x);
+    out.resize(start + std::strlen(&out[start]));
+    mpq_clear(x);
+}
+
 int Value::cell_sign(size_t k) const {
     if (kind == Kind::long_integers) return longs.sign(k);
     return (ints[k] > 0) - (ints[k] < 0);
@@ -90,6 +154,25 @@ void Value::append_cell(std::string &out, size_t k, bool magnitude) const {
     }
     int v = ints[k];
     append_word(out, magnitude && v < 0 ? -static_cast<int64_t>(v) : v);
+}
+
+void join_rationals(Value &v) {
+    for (size_t k = 0; k < v.items.size(); k++) {
+        Value &item = v.items[k];
+        if (!item.denominators || k == 0) {
+            join_rationals(item);
+            continue;
+        }
+        Value joined;
+        joined.kind = Value::Kind::rationals;
+        joined.matrix = true;
+        joined.nrow = item.nrow;
+        joined.ncol = item.ncol;
+        joined.items.push_back(std::move(v.items[k - 1]));
+        joined.items.push_back(std::move(item));
+        v.items[k - 1] = std::move(joined);
+        v.items[k] = Value::null();
+    }
 }
 
 }  // namespace tuvex

@@ -29,6 +29,9 @@ class Long_cells {
     bool equals(size_t k, int v) const { return words_[k] == v; }
     // Appends the decimal text of cell k, without its sign with magnitude.
     void append_decimal(std::string &out, size_t k, bool magnitude = false) const;
+    // Cell k's value: in *v when it sits in its word (false otherwise), in z always.
+    bool word(size_t k, int64_t *v) const;
+    void get(size_t k, mpz_ptr z) const;
 
   private:
     const mp_limb_t *limbs_at(uint64_t place) const;
@@ -40,10 +43,14 @@ class Long_cells {
 
 struct Value {
     // long_integers: a matrix of integers of any size, which R receives as a
-    // character matrix of their decimal texts.
-    enum class Kind { null, integers, logicals, strings, long_integers, list };
+    // character matrix of their decimal texts. rationals: a matrix of
+    // rationals, its numerators and denominators in items[0] and items[1],
+    // which R receives as a character matrix of their canonical texts.
+    enum class Kind { null, integers, logicals, strings, long_integers, rationals, list };
     Kind kind = Kind::null;
     bool matrix = false;  // integers, logicals and long integers may carry a dim
+    // The denominators of the numerators before it in its list.
+    bool denominators = false;
     int nrow = 0, ncol = 0;
     std::vector<int> ints;          // integers, or logicals as 0/1; column-major for matrices
     std::vector<std::string> strs;  // strings (a character vector)
@@ -94,7 +101,20 @@ struct Value {
     bool cell_is(size_t k, int v) const { return kind == Kind::long_integers ? longs.equals(k, v) : ints[k] == v; }
     int cell_sign(size_t k) const;
     void append_cell(std::string &out, size_t k, bool magnitude = false) const;
+    // Element k of an integer or long integer matrix, as Long_cells::word and get give it.
+    bool cell_word(size_t k, int64_t *v) const;
+    void cell_value(size_t k, mpz_ptr z) const;
 };
+
+// Appends the canonical text ("-7", "2/3": lowest terms, positive
+// denominator) of element k of the rational matrix of numerators num and
+// denominators den.
+void append_rational(std::string &out, const Value &num, const Value &den, size_t k);
+
+// Joins, through the whole tree, each pair of numerators and denominators
+// into one value of kind rationals in the numerators' place; the
+// denominators' place becomes null.
+void join_rationals(Value &v);
 
 
 }  // namespace tuvex

@@ -105,6 +105,47 @@ context("result lists") {
         CATCH_CHECK(matrix_is(cs.IEQPOI.items[3], 1, 2, {5, 6}));
     }
 
+    test_that("the door joins each numerator/denominator pair, nested ones too, into canonical texts") {
+        // a matrix of 32-bit cells, some not in lowest terms or with a
+        // negative denominator; one of long cells, in their word and beyond
+        Value small_num = Value::integer_matrix(1, 4), small_den = Value::integer_matrix(1, 4);
+        small_num.ints = {2, -3, 0, 6};
+        small_den.ints = {4, -6, 5, 3};
+        small_den.denominators = true;
+        Value long_num = Value::long_integer_matrix(1, 3), long_den = Value::long_integer_matrix(1, 3);
+        const mpz_class big = mpz_class(1) << 70;
+        long_num.longs.set(0, mpz_class(3 * big).get_mpz_t());
+        long_den.longs.set(0, mpz_class(6 * big).get_mpz_t());
+        long_num.longs.set(1, mpz_class(big + 1).get_mpz_t(), true);
+        long_den.longs.set(1, 1);
+        long_num.longs.set(2, int64_t{1} << 61);
+        long_den.longs.set(2, int64_t{3} << 40);
+        long_den.denominators = true;
+        Value inner = Value::list(3);
+        inner.items[1] = std::move(long_num);
+        inner.items[2] = std::move(long_den);
+        Value list = Value::list(4);
+        list.items[0] = Value::integer_vector({1});
+        list.items[1] = std::move(small_num);
+        list.items[2] = std::move(small_den);
+        list.items[3] = std::move(inner);
+        join_rationals(list);
+        auto cells = [](const Value &m) {
+            std::vector<std::string> out;
+            for (size_t k = 0; k < static_cast<size_t>(m.nrow) * m.ncol; k++) {
+                out.emplace_back();
+                append_rational(out.back(), m.items[0], m.items[1], k);
+            }
+            return out;
+        };
+        CATCH_CHECK((list.items[1].kind == Value::Kind::rationals && list.items[2].is_null()));
+        CATCH_CHECK((cells(list.items[1]) == std::vector<std::string>{"1/2", "1/2", "0", "2"}));
+        const Value &joined = list.items[3].items[1];
+        CATCH_CHECK((joined.kind == Value::Kind::rationals && list.items[3].items[2].is_null()));
+        CATCH_CHECK((cells(joined) == std::vector<std::string>{"1/2", "-" + mpz_class(big + 1).get_str(), "2097152/3"}));
+        CATCH_CHECK(list.items[0].kind == Value::Kind::integers);  // the kind code stays
+    }
+
     test_that("long cells keep values of any size, in their word up to 62 bits and as limbs beyond") {
         // value, its sign; stored as itself and negated
         const struct {

@@ -103,6 +103,20 @@ on_hyperplane <- function(system, p) {
   t(matrix(on, nrow(pts)))
 }
 
+# A result list of the file interface in the form the package's door hands
+# it over: each numerator/denominator pair of an ieq (kind 0) or poi (kind
+# 1) list joined into one matrix of canonical texts, NULL in its second place.
+as_door_list <- function(l) {
+  for (k in if (l[[1]][1] == 0L) c(2L, 4L, 6L) else c(2L, 4L)) {
+    num <- l[[k]]
+    if (is.null(num)) next
+    cells <- ifelse(l[[k + 1L]] == 1, as.character(num), paste0(num, "/", l[[k + 1L]]))
+    l[[k]] <- matrix(as.character(cells), nrow(num), ncol(num))
+    l[k + 1L] <- list(NULL)
+  }
+  l
+}
+
 # Runs the tool on file with the rows that cannot matter dropped (the log's
 # line "<what> : n") and with --all-points, for -T, -Tv and -Tl, and the
 # package's door against the file interface (which keeps every row) for -T
@@ -126,7 +140,7 @@ expect_dropping_keeps_results <- function(file, what, dropped, label = file) {
     kept <- tuvex_call(file, sub("T", "Tl", opts))
     expect_false(grepl("dropped", last_call_log(), fixed = TRUE), label = label)
     run <- .Call("rTuvexRun", file, opts, NULL, PACKAGE = "rTuvex")
-    expect_identical(run$value, kept, label = paste(opts, label))
+    expect_identical(run$value, as_door_list(kept), label = paste(opts, label))
     expect_match(run$log, paste(what, ": [1-9]"), label = label)
   }
 }

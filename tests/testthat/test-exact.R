@@ -18,6 +18,11 @@ pair_rows <- function(num, den) {
   apply(matrix(cells, nrow(num)), 1, paste, collapse = " ")
 }
 
+# The rows of a rational matrix of the door, which come as canonical texts.
+door_rows <- function(m) {
+  if (is.null(m)) character() else apply(m, 1, paste, collapse = " ")
+}
+
 q <- function(x) gmp::as.bigq(x)
 `%x%` <- function(a, b) gmp::`%*%`(a, b)
 
@@ -119,11 +124,11 @@ test_that("facets and vertices of polytopes with big numbers are exact, from the
     want <- sort(brute_facets(P))
     write_points("p.poi", P)
     res <- run_door("p.poi", "-T")
-    got <- pair_rows(res[[6]], res[[7]])
+    got <- door_rows(res[[6]])
     expect_true(all(res[[7]] == "1"), label = label)  # primitive integer rows
     expect_identical(sort(got), want, label = label)
     # the order is the library's canonical one: sorting the file reproduces it
-    expect_identical(pair_rows(run_door("p.poi", "-Tl")[[6]], run_door("p.poi", "-Tl")[[7]]), got, label = label)
+    expect_identical(door_rows(run_door("p.poi", "-Tl")[[6]]), got, label = label)
 
     # the facets as a system: its vertices are the points that lie on a facet
     rows <- do.call(rbind, lapply(strsplit(got, " "), q))
@@ -132,24 +137,24 @@ test_that("facets and vertices of polytopes with big numbers are exact, from the
     want_v <- sort(on_facets(P, want))
     write_system("f.ieq", A, b)
     v <- run_door("f.ieq", "-T")
-    expect_identical(sort(pair_rows(v[[4]], v[[5]])), want_v, label = label)
-    expect_identical(canonical_order(pair_rows(v[[4]], v[[5]])), seq_along(want_v), label = label)
+    expect_identical(sort(door_rows(v[[4]])), want_v, label = label)
+    expect_identical(canonical_order(door_rows(v[[4]])), seq_along(want_v), label = label)
     # around a valid point off the origin, the points' centroid: the same
     # vertices in the same order
     centroid <- vapply(seq_len(case$d), function(j) as.character(sum(P[, j]) / nrow(P)), "")
     write_system("c.ieq", A, b, valid = centroid)
     vc <- run_door("c.ieq", "-T")
-    expect_identical(pair_rows(vc[[4]], vc[[5]]), pair_rows(v[[4]], v[[5]]), label = label)
+    expect_identical(door_rows(vc[[4]]), door_rows(v[[4]]), label = label)
     out <- system2(cli_path(), c("-T", "c.ieq"), stdout = TRUE)
     writeLines(out, "cli.poi")
     back <- run_door("cli.poi", "-TR")
-    expect_identical(pair_rows(back[[4]], back[[5]]), pair_rows(v[[4]], v[[5]]), label = label)
+    expect_identical(door_rows(back[[4]]), door_rows(v[[4]]), label = label)
 
     # the command-line tool prints the same result, which reads back whole
     out <- system2(cli_path(), c("-T", "p.poi"), stdout = TRUE)
     writeLines(out, "cli.ieq")
     back <- run_door("cli.ieq", "-TR")
-    expect_identical(pair_rows(back[[6]], back[[7]]), got, label = label)
+    expect_identical(door_rows(back[[6]]), got, label = label)
   }
 })
 
@@ -163,7 +168,7 @@ test_that("a projection holds every facet of the projected vertices", {
   text <- readLines("s.ieq")
   writeLines(c(text[-length(text)], "ELIMINATION_ORDER", "0 0 1 2", "END"), "s.ieq")
   res <- run_door("s.ieq", "-F")
-  got <- pair_rows(res[[6]], res[[7]])
+  got <- door_rows(res[[6]])
   # the raw elimination keeps the kept variables' columns and 0 for the others
   cols <- do.call(rbind, lapply(strsplit(got, " "), function(r) r[c(1, 2, 5)]))
   raw <- apply(cols, 1, function(r) primitive_text(q(r)))

@@ -288,6 +288,6 @@ test_that("a switch to long numbers in the middle of the elimination keeps the f
               "-1 7/3 9", "END")
   long <- tuvex_call("switch.poi", "-Tl")
   expect_identical(nrow(long[[6]]), 8L)
-  expect_identical(.Call("rTuvexRun", "switch.poi", "-T", NULL, PACKAGE = "rTuvex")$value, long)
+  expect_identical(.Call("rTuvexRun", "switch.poi", "-T", NULL, PACKAGE = "rTuvex")$value, as_door_list(long))
   expect_identical(run_cli("-T", "switch.poi")$out, run_cli("-Tl", "switch.poi")$out)
 })
