@@ -763,8 +763,8 @@ struct Elimination_scratch {
     std::vector<int> terms;  // of inner
     std::vector<Long_column> long_columns;  // of column_dots
     // What a team's row operations overwrite, put back when they fail: the
-    // rows' first slots, and the slots of the new rows.
-    std::vector<RAT> old_values, old_slots;
+    // rows' first slots.
+    std::vector<RAT> old_values;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
     std::vector<char> takes_sign;           // per place, of compact: the rows that take the sign element
     std::vector<RAT> result_columns;  // of result_rows
@@ -1707,7 +1707,14 @@ int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers 
     };
     clear_row_scratch();
     const bool lanes = integral && in_lanes(fresh, R), on_team = team != nullptr && !long_numbers_active();
-    if (lanes || on_team) while (cs.ar3 + cs.nel_ar3 - wp < span + 1) reallocate(cs, cs.ineq + fresh, &wp);
+    // In 32 bits the new rows' area starts zeroed, on any number of threads:
+    // a switch to long numbers within this pass then converts the same slots
+    // whoever formed the rows before it, and a failed attempt of the team is
+    // undone by zeroing the area again (its stale values need no copy).
+    const bool zeroed = !long_numbers_active();
+    auto zero_area = [&] { std::fill(wp, wp + span, RAT_const[0]); };
+    if (lanes || zeroed) while (cs.ar3 + cs.nel_ar3 - wp < span + 1) reallocate(cs, cs.ineq + fresh, &wp);
+    if (zeroed) zero_area();
     if (lanes) {
         // The parents, integral, are only read.
         rows_in_lanes(team, fresh, [&](int lo, int hi) {
@@ -1720,10 +1727,7 @@ int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers 
         return 0;
     }
     if (on_team) {
-        auto &slots = cs.scratch->old_slots;
-        slots.resize(static_cast<size_t>(span));
         if (parts_on_team(*team, fresh, [&](int lo, int hi) {
-                std::copy(wp + at(lo), wp + at(hi), slots.begin() + at(lo));
                 for (int e = lo; e < hi; e++) {
                     const auto [positive, negative] = parents(e);
                     if (!combine_within(positive, negative, wp + at(e) + 1, R)) return false;
@@ -1733,7 +1737,7 @@ int make_new_rows(Engine_state &cs, int fresh, RAT *wp, const Shape &a, Workers 
             place_all();
             return 0;
         }
-        std::copy(slots.begin(), slots.end(), wp);
+        zero_area();
     }
     int unreduced = 0;
     for (int e = 0; e < fresh; e++) {
