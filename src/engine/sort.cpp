@@ -3,6 +3,7 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <memory>
 #include <vector>
@@ -58,6 +59,47 @@ bool same(const Key &k, const list_el *a, const list_el *b) {
 // The fewest elements per thread of a range that a team sorts.
 constexpr int team_sort_rows = 1 << 14;
 
+// The key of a row as a whole number, where the order is that of whole
+// numbers: a count, a 32-bit numerator (compared alone by integer_order),
+// a 32-bit integer; false for any other key.
+bool whole_key(const Key &k, const list_el *el, int64_t *v) {
+    if (!k.column) {
+        *v = static_cast<const int *>(el->aux)[k.comp];
+        return true;
+    }
+    if (long_numbers_active() || (k.order != integer_order && k.order != value_order)) return false;
+    const RAT &x = el->row[k.comp];
+    *v = x.num;
+    return k.order == integer_order || x.den == 1;
+}
+
+// Sorts first .. last-1 stably by counting when every key is a whole number
+// and their range is no wider than the range of elements (0/1 points,
+// counts, small coefficients); false, with nothing changed, otherwise.
+bool sort_by_counting(list_el **first, list_el **last, const Key &key) {
+    const size_t n = static_cast<size_t>(last - first);
+    int64_t lo = INT64_MAX, hi = INT64_MIN, v;
+    for (list_el **p = first; p != last; ++p) {
+        if (!whole_key(key, *p, &v)) return false;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (n == 0 || static_cast<uint64_t>(hi - lo) >= std::max<size_t>(n, 64)) return false;
+    std::vector<size_t> start(static_cast<size_t>(hi - lo) + 2, 0);
+    for (list_el **p = first; p != last; ++p) {
+        whole_key(key, *p, &v);
+        start[static_cast<size_t>(v - lo) + 1]++;
+    }
+    for (size_t b = 1; b < start.size(); b++) start[b] += start[b - 1];
+    std::vector<list_el *> sorted(n);
+    for (list_el **p = first; p != last; ++p) {
+        whole_key(key, *p, &v);
+        sorted[start[static_cast<size_t>(v - lo)]++] = *p;
+    }
+    std::copy(sorted.begin(), sorted.end(), first);
+    return true;
+}
+
 // Sorts elements first .. last-1 of the list by the key, keeping equal
 // elements in their order. A team sorts a long range in parts, then merges
 // them pairwise: a merge takes the earlier part's element of two equal
@@ -66,7 +108,7 @@ void stable_sort_list(list_el **first, list_el **last, const Key &key, Workers *
     auto less = [&key](list_el *const &a, list_el *const &b) { return key.order(key, a, b) < 0; };
     // Often the whole range is equal in the key (the counts of values a
     // row does not hold), or ordered by the keys before it.
-    if (std::is_sorted(first, last, less)) return;
+    if (std::is_sorted(first, last, less) || sort_by_counting(first, last, key)) return;
     const int n = static_cast<int>(last - first);
     const int parts = team != nullptr ? std::min(team->size(), n / team_sort_rows) : 1;
     if (parts <= 1) {

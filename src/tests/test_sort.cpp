@@ -1,5 +1,6 @@
 #include <testthat.h>
 
+#include <algorithm>
 #include <map>
 
 #include "arith/precision.h"
@@ -95,38 +96,65 @@ context("row sort") {
                     (std::vector<Row>{{q(-2147483647, 3), q(1)}, {q(2147483647, 2), q(1)}}));
     }
 
-    test_that("a team sorts the long runs as one thread does, equal rows in their order") {
-        initialize();
-        // 50 000 rows of values -2 .. 2: long runs of equal keys and many
-        // equal rows; on 3 threads they are sorted in 3 parts, one of which
-        // waits a round to be merged.
+    // 50 000 rows of 4 values of `value(k)` for k in 0 .. 4: long runs of
+    // equal keys and many equal rows.
+    auto many_rows = [](RAT (*value)(int)) {
         std::vector<Row> rows;
         unsigned seed = 7;
         for (int i = 0; i < 50000; i++) {
             Row r;
             for (int j = 0; j < 4; j++) {
                 seed = seed * 1103515245u + 12345u;
-                r.push_back(q(static_cast<int>((seed >> 16) % 5) - 2));
+                r.push_back(value(static_cast<int>((seed >> 16) % 5)));
             }
             rows.push_back(r);
         }
-        // The input positions of the rows in their sorted order.
-        auto order_on = [&](int threads) {
-            elimination_threads = threads;
-            Call_state cs;
-            LogCapture log;
-            list_rows(cs, rows, 4);
-            std::map<const list_el *, int> position;
-            for (int i = 0; i < static_cast<int>(rows.size()); i++) position[cs.tuvex_list[i]] = i;
-            sort(cs, 1, 4, 0, static_cast<int>(rows.size()));
-            elimination_threads = 1;
-            std::vector<int> order;
-            for (int i = 0; i < static_cast<int>(rows.size()); i++) order.push_back(position[cs.tuvex_list[i]]);
-            return order;
+        return rows;
+    };
+    // The input positions of the rows in their sorted order.
+    auto order_on = [](const std::vector<Row> &rows, int threads, int intflag) {
+        elimination_threads = threads;
+        Call_state cs;
+        LogCapture log;
+        list_rows(cs, rows, 4);
+        std::map<const list_el *, int> position;
+        for (int i = 0; i < static_cast<int>(rows.size()); i++) position[cs.tuvex_list[i]] = i;
+        sort(cs, intflag, 4, 0, static_cast<int>(rows.size()));
+        elimination_threads = 1;
+        std::vector<int> order;
+        for (int i = 0; i < static_cast<int>(rows.size()); i++) order.push_back(position[cs.tuvex_list[i]]);
+        return order;
+    };
+
+    test_that("a team sorts the long runs as one thread does, equal rows in their order") {
+        initialize();
+        // thirds, which the sort compares as rationals; on 3 threads a range
+        // is sorted in 3 parts, one of which waits a round to be merged
+        const std::vector<Row> rows = many_rows([](int k) { return q(k - 2, 3); });
+        const std::vector<int> one = order_on(rows, 1, 0);
+        CATCH_CHECK(order_on(rows, 3, 0) == one);
+        CATCH_CHECK(order_on(rows, 2, 0) == one);
+    }
+
+    test_that("keys that are small whole numbers sort in the order of all keys, equal rows in their order") {
+        initialize();
+        // whole numbers -2 .. 2 (sorted by counting), against one stable sort
+        // by the keys as a tuple: the right-hand side, the counts of -5 .. -1
+        // and 1 .. 5 among the other values, then the values
+        const std::vector<Row> rows = many_rows([](int k) { return q(k - 2); });
+        auto keys = [&](int i) {
+            const Row &r = rows[static_cast<size_t>(i)];
+            std::vector<int> k{r[3].num};
+            for (int v : {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5})
+                k.push_back(static_cast<int>(std::count_if(r.begin(), r.end() - 1, [v](const RAT &x) { return x.num == v; })));
+            for (const RAT &x : r) k.push_back(x.num);
+            return k;
         };
-        const std::vector<int> one = order_on(1);
-        CATCH_CHECK(order_on(3) == one);
-        CATCH_CHECK(order_on(2) == one);
+        std::vector<int> want(rows.size());
+        for (size_t i = 0; i < want.size(); i++) want[i] = static_cast<int>(i);
+        std::stable_sort(want.begin(), want.end(), [&](int a, int b) { return keys(a) < keys(b); });
+        for (int intflag : {0, 1}) CATCH_CHECK(order_on(rows, 1, intflag) == want);
+        CATCH_CHECK(order_on(rows, 3, 0) == want);
     }
 
     test_that("ranges of one row and of none") {
