@@ -3,8 +3,8 @@
 #include <gmp.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,24 +78,19 @@ bool whole_key(const Key &k, const list_el *el, int64_t *v) {
 // counts, small coefficients); false, with nothing changed, otherwise.
 bool sort_by_counting(list_el **first, list_el **last, const Key &key) {
     const size_t n = static_cast<size_t>(last - first);
-    int64_t lo = INT64_MAX, hi = INT64_MIN, v;
-    for (list_el **p = first; p != last; ++p) {
-        if (!whole_key(key, *p, &v)) return false;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+    std::vector<int64_t> keys(n);
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (size_t i = 0; i < n; i++) {
+        if (!whole_key(key, first[i], &keys[i])) return false;
+        lo = std::min(lo, keys[i]);
+        hi = std::max(hi, keys[i]);
     }
     if (n == 0 || static_cast<uint64_t>(hi - lo) >= std::max<size_t>(n, 64)) return false;
     std::vector<size_t> start(static_cast<size_t>(hi - lo) + 2, 0);
-    for (list_el **p = first; p != last; ++p) {
-        whole_key(key, *p, &v);
-        start[static_cast<size_t>(v - lo) + 1]++;
-    }
+    for (int64_t v : keys) start[static_cast<size_t>(v - lo) + 1]++;
     for (size_t b = 1; b < start.size(); b++) start[b] += start[b - 1];
     std::vector<list_el *> sorted(n);
-    for (list_el **p = first; p != last; ++p) {
-        whole_key(key, *p, &v);
-        sorted[start[static_cast<size_t>(v - lo)]++] = *p;
-    }
+    for (size_t i = 0; i < n; i++) sorted[start[static_cast<size_t>(keys[i] - lo)]++] = first[i];
     std::copy(sorted.begin(), sorted.end(), first);
     return true;
 }

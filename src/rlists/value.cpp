@@ -53,8 +53,10 @@ void Long_cells::set(size_t k, mpz_srcptr v, bool negate) {
     words_[k] = long_mark - static_cast<int64_t>(2 * place + (negative ? 1 : 0));
 }
 
-const mp_limb_t *Long_cells::limbs_at(uint64_t place) const {
-    return &blocks_[place >> place_bits][place & ((uint64_t{1} << place_bits) - 1)];
+mpz_srcptr Long_cells::magnitude(uint64_t code, mpz_ptr view) const {
+    const uint64_t place = code / 2;
+    const mp_limb_t *limbs = &blocks_[place >> place_bits][place & ((uint64_t{1} << place_bits) - 1)];
+    return mpz_roinit_n(view, limbs + 1, static_cast<mp_size_t>(limbs[0]));
 }
 
 int Long_cells::sign(size_t k) const {
@@ -70,10 +72,9 @@ void Long_cells::append_decimal(std::string &out, size_t k, bool magnitude) cons
         return;
     }
     const uint64_t code = long_code(w);
-    const mp_limb_t *limbs = limbs_at(code / 2);
     if (!magnitude && (code & 1) != 0) out += '-';
-    mpz_t z;
-    mpz_roinit_n(z, limbs + 1, static_cast<mp_size_t>(limbs[0]));
+    mpz_t view;
+    mpz_srcptr z = this->magnitude(code, view);
     const size_t start = out.size();
     out.resize(start + mpz_sizeinbase(z, 10) + 1);
     mpz_get_str(&out[start], 10, z);
@@ -92,11 +93,9 @@ void Long_cells::get(size_t k, mpz_ptr z) const {
         return;
     }
     const uint64_t code = long_code(w);
-    const mp_limb_t *limbs = limbs_at(code / 2);
-    mpz_t magnitude;
-    mpz_roinit_n(magnitude, limbs + 1, static_cast<mp_size_t>(limbs[0]));
-    if ((code & 1) != 0) mpz_neg(z, magnitude);
-    else mpz_set(z, magnitude);
+    mpz_t view;
+    if ((code & 1) != 0) mpz_neg(z, magnitude(code, view));
+    else mpz_set(z, magnitude(code, view));
 }
 
 bool Value::cell_word(size_t k, int64_t *v) const {

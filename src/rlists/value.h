@@ -34,7 +34,9 @@ class Long_cells {
     void get(size_t k, mpz_ptr z) const;
 
   private:
-    const mp_limb_t *limbs_at(uint64_t place) const;
+    // A read-only view, in `view`, of the magnitude of the value beyond the
+    // words whose cell holds `code`.
+    mpz_srcptr magnitude(uint64_t code, mpz_ptr view) const;
 
     std::vector<int64_t> words_;
     std::vector<std::vector<mp_limb_t>> blocks_;
