@@ -85,7 +85,11 @@ inline int trailing_zeros(I x) {
 // of the code (the 32-bit arithmetic, the long numbers' machine words, the
 // point filter in 128 bits), inline for the hot paths of the arithmetic.
 // Binary (Stein's) algorithm: shifts and subtractions, no division, which
-// costs tens of cycles for every step of Euclid's.
+// costs tens of cycles for every step of Euclid's. Both values are kept odd;
+// a step replaces the larger by their difference stripped of its trailing
+// zeros. The difference's zeros, the smaller value and the magnitude of the
+// difference depend on a and b alone, so the processor computes them side by
+// side: a step costs a subtraction, a count and a shift in sequence.
 template <class I>
 inline I gcd(I a, I b) {
     if (a == 0) return b;
@@ -93,15 +97,12 @@ inline I gcd(I a, I b) {
     if (a == 1 || b == 1) return 1;  // the commonest case: a denominator 1
     const int shift = trailing_zeros(a | b);
     a >>= trailing_zeros(a);
-    do {
-        b >>= trailing_zeros(b);
-        if (a > b) {
-            const I t = a;
-            a = b;
-            b = t;
-        }
-        b -= a;
-    } while (b != 0);
+    b >>= trailing_zeros(b);
+    while (a != b) {
+        const I difference = a > b ? a - b : b - a;
+        b = a < b ? a : b;
+        a = difference >> trailing_zeros(difference);
+    }
     return a << shift;
 }
 // gcd of two 32-bit integers (positive; igcd(0, b) = b, igcd(a, 0) = |a|).
