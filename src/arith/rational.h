@@ -61,11 +61,8 @@ void reset_constants();
 void I_RAT_add(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
 void I_RAT_mul(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
-// The same three operations without a switch of precision: false, with out
-// untouched, exactly where the functions above would overflow.
-bool I_RAT_add_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
-bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
-bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out);
+// I_RAT_add_within, I_RAT_sub_within and I_RAT_mul_within below: the same
+// three operations without a switch of precision.
 void I_RAT_assign(RAT *dst, const RAT *src);
 void I_RAT_row_prim(RAT *in, RAT *out, RAT *factor, int n);
 
@@ -105,6 +102,88 @@ inline I gcd(I a, I b) {
     }
     return a << shift;
 }
+
+// The 32-bit operations without a switch of precision: false, with out
+// untouched, exactly where I_RAT_add, I_RAT_sub and I_RAT_mul overflow. They
+// are inline, for the elimination's inner loops.
+inline bool rat_out_of_range(int64_t x) { return x > MAXINT || x < -MAXINT; }
+
+// |x| of a 32-bit value, whose magnitude is at most MAXINT.
+inline uint32_t rat_magnitude(int64_t x) { return static_cast<uint32_t>(x < 0 ? -x : x); }
+
+// Shared body of addition and subtraction: sign is +1 or -1 for b. False
+// (out untouched) when the result or an intermediate leaves 32 bits. Every
+// division is one of magnitudes below 2^31, made in 32 bits.
+inline bool rat_add_sub(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out, int sign) {
+    int64_t s, d;
+    int64_t bn = sign * static_cast<int64_t>(b0);
+    if (a1 == b1) {
+        s = a0 + bn;
+        if (rat_out_of_range(s)) return false;
+        d = a1;
+    } else {
+        // lcm = (a1 / g) b1 = a1 (b1 / g)
+        const uint32_t g = gcd<uint32_t>(static_cast<uint32_t>(a1), static_cast<uint32_t>(b1));
+        const int64_t f = static_cast<uint32_t>(a1) / g, h = static_cast<uint32_t>(b1) / g;
+        int64_t lcm = f * b1;
+        if (rat_out_of_range(lcm)) return false;
+        int64_t pa = h * a0;
+        if (rat_out_of_range(pa)) return false;
+        int64_t pb = f * bn;
+        if (rat_out_of_range(pb)) return false;
+        s = pa + pb;
+        if (rat_out_of_range(s)) return false;
+        d = lcm;
+    }
+    if (s == 0) {
+        out->num = 0;
+        out->den = 1;
+        return true;
+    }
+    const uint32_t m = rat_magnitude(s), g = gcd<uint32_t>(m, static_cast<uint32_t>(d));
+    if (g > 1) {
+        s = s < 0 ? -static_cast<int64_t>(m / g) : m / g;
+        d = static_cast<uint32_t>(d) / g;
+    }
+    out->num = static_cast<int32_t>(s);
+    out->den = static_cast<int32_t>(d);
+    return true;
+}
+
+inline bool I_RAT_add_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    return rat_add_sub(a0, a1, b0, b1, out, 1);
+}
+
+inline bool I_RAT_sub_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    return rat_add_sub(a0, a1, b0, b1, out, -1);
+}
+
+inline bool I_RAT_mul_within(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    // The cross gcds first, on magnitudes in 32 bits; the sign apart.
+    uint32_t an = rat_magnitude(a0), ad = static_cast<uint32_t>(a1), bn = rat_magnitude(b0), bd = static_cast<uint32_t>(b1);
+    const bool negative = (a0 < 0) != (b0 < 0);
+    const uint32_t g1 = an == 0 ? bd : gcd<uint32_t>(an, bd);
+    if (g1 > 1) {
+        an /= g1;
+        bd /= g1;
+    }
+    const uint32_t g2 = bn == 0 ? ad : gcd<uint32_t>(bn, ad);
+    if (g2 > 1) {
+        bn /= g2;
+        ad /= g2;
+    }
+    int64_t pn = 0;
+    if (an != 0) {
+        pn = static_cast<int64_t>(an) * bn;
+        if (rat_out_of_range(pn)) return false;
+    }
+    int64_t pd = static_cast<int64_t>(ad) * bd;
+    if (rat_out_of_range(pd)) return false;
+    out->num = static_cast<int32_t>(negative ? -pn : pn);
+    out->den = static_cast<int32_t>(pd);
+    return true;
+}
+
 // gcd of two 32-bit integers (positive; igcd(0, b) = b, igcd(a, 0) = |a|).
 int igcd(int a, int b);
 // gcd of list[0..m], positive values in strictly descending order; destroys the list.

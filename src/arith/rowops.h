@@ -45,12 +45,22 @@ inline void release_slots(RAT *slots, int n) {
     for (int i = 0; i < n; i++) RAT_assign(&slots[i], &RAT_const[0]);
 }
 
+// The table's add and mul for the inner loops: inline in 32 bits, through the
+// table where a value leaves 32 bits (the table then switches the precision
+// at this operation, as it would have anyway) and in long arithmetic.
+inline void add_value(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (long_numbers_active() || !I_RAT_add_within(a0, a1, b0, b1, out)) RAT_add(a0, a1, b0, b1, out);
+}
+inline void mul_value(int32_t a0, int32_t a1, int32_t b0, int32_t b1, RAT *out) {
+    if (long_numbers_active() || !I_RAT_mul_within(a0, a1, b0, b1, out)) RAT_mul(a0, a1, b0, b1, out);
+}
+
 // out = a + b over n slots; a sum with a zero term is a copy.
 inline void add_slots(const RAT *a, const RAT *b, RAT *out, int n) {
     for (int i = 0; i < n; i++) {
         if (a[i].num == 0) copy_slot(&out[i], &b[i]);
         else if (b[i].num == 0) copy_slot(&out[i], &a[i]);
-        else RAT_add(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
+        else add_value(a[i].num, a[i].den, b[i].num, b[i].den, &out[i]);
     }
 }
 
@@ -98,8 +108,8 @@ inline void dot_over(const RAT *col, const RAT *y, Visit visit, RAT *out, std::v
     RAT_assign(out, &RAT_const[0]);
     visit([&](int i) {
         if (col[i].num == 0) return;
-        RAT_mul(col[i].num, col[i].den, y[i].num, y[i].den, &var[0]);
-        RAT_add(var[0].num, var[0].den, out->num, out->den, out);
+        mul_value(col[i].num, col[i].den, y[i].num, y[i].den, &var[0]);
+        add_value(var[0].num, var[0].den, out->num, out->den, out);
     });
 }
 
@@ -128,9 +138,9 @@ inline void scale_working_row(RAT *row, int R, Visit visit) {
     }
     var[0].num = row[0].den;
     var[0].den = row[0].num < 0 ? -row[0].num : row[0].num;
-    RAT_mul(row[0].num, row[0].den, var[0].num, var[0].den, &row[0]);
+    mul_value(row[0].num, row[0].den, var[0].num, var[0].den, &row[0]);
     RAT *y = row + 1;
-    visit([&](int i) { RAT_mul(y[i].num, y[i].den, var[0].num, var[0].den, &y[i]); });
+    visit([&](int i) { mul_value(y[i].num, y[i].den, var[0].num, var[0].den, &y[i]); });
 }
 
 // out[0 .. R-1] = the multipliers of the positive combination of a working
