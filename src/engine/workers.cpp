@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 namespace tuvex {
 
@@ -25,20 +26,39 @@ Workers::~Workers() {
     for (std::thread &t : helpers_) t.join();
 }
 
-void Workers::work() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (next_ < parts_) {
-        int part = next_++;
-        lock.unlock();
+namespace {
+
+// The claim word: the round in the high half, the parts and the next part
+// in the low half.
+constexpr int part_bits = 16;
+constexpr uint64_t part_mask = (uint64_t(1) << part_bits) - 1;
+inline uint64_t claim_word(uint32_t round, int parts) {
+    return (uint64_t(round) << 32) | (static_cast<uint64_t>(parts) << part_bits);
+}
+inline uint32_t claim_round(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+inline int claim_parts(uint64_t word) { return static_cast<int>((word >> part_bits) & part_mask); }
+inline int claim_next(uint64_t word) { return static_cast<int>(word & part_mask); }
+
+}  // namespace
+
+void Workers::work(uint32_t round) {
+    uint64_t word = claim_.load(std::memory_order_acquire);
+    for (;;) {
+        if (claim_round(word) != round || claim_next(word) >= claim_parts(word)) return;
+        if (!claim_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
         try {
-            (*job_)(part);
+            (*job_)(claim_next(word));
         } catch (...) {
-            lock.lock();
+            std::lock_guard<std::mutex> lock(mutex_);
             if (!failure_) failure_ = std::current_exception();
-            lock.unlock();
         }
-        lock.lock();
-        if (--unfinished_ == 0) done_.notify_all();
+        if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            // The caller may be about to sleep: notify under the lock.
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
+        word = claim_.load(std::memory_order_acquire);
     }
 }
 
@@ -68,36 +88,37 @@ void spin_until(Done done) {
 }  // namespace
 
 void Workers::serve() {
-    unsigned seen = 0;
+    uint32_t seen = 0;
+    auto started = [&] { return claim_round(claim_.load(std::memory_order_acquire)) != seen; };
     for (;;) {
-        spin_until([&] { return round_.load(std::memory_order_acquire) != seen; });
+        spin_until(started);
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stop_ || round_ != seen; });
+            start_.wait(lock, [&] { return stop_ || started(); });
             if (stop_) return;
-            seen = round_;
         }
-        work();
+        seen = claim_round(claim_.load(std::memory_order_acquire));
+        work(seen);
     }
 }
 
 void Workers::run(int parts, const std::function<void(int)> &job) {
+    if (parts <= 0) return;
+    if (parts > static_cast<int>(part_mask)) throw std::length_error("a team round of more than 65535 parts");
+    job_ = &job;
+    unfinished_.store(parts, std::memory_order_relaxed);
+    claim_.store(claim_word(++rounds_, parts), std::memory_order_release);
     {
+        // A helper between its test and its wait holds the lock: it either
+        // sees the new round or is waiting when notified.
         std::lock_guard<std::mutex> lock(mutex_);
-        job_ = &job;
-        parts_ = parts;
-        next_ = 0;
-        unfinished_ = parts;
-        failure_ = nullptr;
-        round_++;
     }
     start_.notify_all();
-    work();
+    work(rounds_);
     spin_until([&] { return unfinished_.load(std::memory_order_acquire) == 0; });
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return unfinished_ == 0; });
+    done_.wait(lock, [&] { return unfinished_.load(std::memory_order_acquire) == 0; });
     job_ = nullptr;
-    parts_ = 0;
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -37,22 +38,29 @@ public:
     int size() const { return static_cast<int>(helpers_.size()) + 1; }
     // Runs job(0) .. job(parts - 1) on the team, each part once, and returns
     // when all have run; the first exception of a part is rethrown here.
+    // A round has at most 65535 parts.
     void run(int parts, const std::function<void(int)> &job);
 
 private:
     void serve();
-    void work();  // takes parts until none is left
+    // Takes parts of the given round until none is left.
+    void work(uint32_t round);
 
     std::vector<std::thread> helpers_;
+    // The sleepers' lock: threads that found no round to join wait on start_,
+    // the caller on done_ when the last parts outlast its spinning.
     std::mutex mutex_;
     std::condition_variable start_, done_;
     const std::function<void(int)> *job_ = nullptr;
-    int parts_ = 0, next_ = 0;
-    // Changed under the mutex, read without it while a thread spins.
+    // The round, its number of parts and the next part to take, in one word:
+    // a thread claims a part by a compare-and-swap that also checks the
+    // round, so a thread late from the last round can neither take a part
+    // of the next one nor read its count before the round began.
+    std::atomic<uint64_t> claim_{0};
     std::atomic<int> unfinished_{0};
-    std::atomic<unsigned> round_{0};
-    bool stop_ = false;
-    std::exception_ptr failure_;
+    uint32_t rounds_ = 0;  // of the caller
+    bool stop_ = false;    // under the lock
+    std::exception_ptr failure_;  // under the lock
 };
 
 }  // namespace tuvex
