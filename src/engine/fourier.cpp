@@ -1844,8 +1844,9 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
     const int R = a.R;
     const bool long_mode = long_numbers_active();
     RAT *const start = cs.ar3 + a.K;
-    // A run goes to the team when it moves as much as team_min_rows rows of 16 slots.
-    const long long move_min_slots = 16ll * team_min_rows;
+    // A run goes to the team when it moves as much as team_min_rows rows of 4
+    // slots: tens of microseconds of copying, against a few for the team.
+    const long long move_min_slots = 4ll * team_min_rows;
     auto place = [&](int q) { return start + static_cast<ptrdiff_t>(q) * a.stride; };
     Row_measure total(R);
     std::mutex merging;
