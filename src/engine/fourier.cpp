@@ -743,8 +743,9 @@ struct Tight_index {
 
 }  // namespace
 
-// The scratch of a call's eliminations, in its engine state, so that no
-// iteration allocates: grown by the first eliminations, released with the call.
+// The scratch of an elimination, in its engine state, so that no iteration
+// allocates: grown by the first iterations, released at the end, before the
+// result rows are sorted and written.
 struct Elimination_scratch {
     std::vector<list_el *> order_buf;
     PackedSets pos_sets, zero_sets, neg_sets, new_sets, all_sets;
@@ -2164,6 +2165,7 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
     tuvex_log("sum of inequalities over all iterations : %6i\n", cs.totalineq);
     tuvex_log("maximal number of inequalities          : %6i\n\n", most);
     attach_equations(cs);
+    cs.scratch.reset();  // its buffers are as large as the largest step's
 }
 
 }  // namespace tuvex

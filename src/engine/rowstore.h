@@ -76,7 +76,7 @@ struct Engine_state : Work_arrays {
     std::vector<int64_t> products;
     std::vector<unsigned char> inserted;
 
-    // Buffers of the eliminations, made by the first one of the call.
+    // Buffers of the running elimination, released when it ends.
     std::unique_ptr<Elimination_scratch, Scratch_release> scratch;
 
     Engine_state() = default;
