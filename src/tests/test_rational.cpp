@@ -1,5 +1,9 @@
 #include <testthat.h>
 
+#include <cstdint>
+#include <numeric>
+#include <random>
+
 #include "arith/precision.h"
 #include "arith/rational.h"
 #include "arith/rowops.h"
@@ -113,6 +117,19 @@ context("32-bit rationals") {
             CATCH_CHECK((gcd(c.b, c.a) == c.want));
         }
         CATCH_CHECK(gcd<int64_t>(4294967296LL * 6, 4294967296LL * 4) == 4294967296LL * 2);
+        // Random pairs of every size up to the width, with common factors of
+        // two and of odd numbers, equal values and multiples, against Euclid.
+        std::mt19937_64 draw(7);
+        bool agrees = true;
+        for (int i = 0; i < 20000 && agrees; i++) {
+            const int bits = 1 + static_cast<int>(draw() % 63);
+            const uint64_t factor = (draw() % 4 == 0 ? (draw() % 1000) | 1 : 1) << (draw() % 8);
+            uint64_t a = (draw() >> (64 - bits)) * factor, b = i % 5 == 0 ? a * (1 + draw() % 3) : (draw() >> (64 - bits)) * factor;
+            agrees = gcd<uint64_t>(a, b) == std::gcd(a, b);
+            const uint32_t a32 = static_cast<uint32_t>(a), b32 = static_cast<uint32_t>(b);
+            agrees = agrees && gcd<uint32_t>(a32, b32) == std::gcd(a32, b32);
+        }
+        CATCH_CHECK(agrees);
         struct RowCase {
             std::vector<int> list;
             int want;
