@@ -34,12 +34,29 @@ void charge_list(Engine_state &cs, size_t more, const char *message) {
     cs.list_bytes += more;
 }
 
+// Mark words per block of mark_blocks, unless one set needs more.
+constexpr size_t mark_block_words = 16384;
+
 // Gives el at least nwords mark words, the old ones kept and the new ones 0.
+// The old words stay in their block, unused: a list's sets all have the
+// words of its computation, so an element grows once per computation that
+// needs longer sets.
 void grow_marks(Engine_state &cs, list_el *el, int nwords) {
-    charge_list(cs, sizeof(uint32_t) * static_cast<size_t>(nwords - el->nmark), "allocation of new space failed");
-    auto *m = static_cast<uint32_t *>(std::realloc(el->mark, sizeof(uint32_t) * nwords));
-    if (m == nullptr) msg("allocation of new space failed", "", 0);
-    std::memset(m + el->nmark, 0, sizeof(uint32_t) * (nwords - el->nmark));
+    const size_t words = static_cast<size_t>(nwords);
+    if (cs.mark_room < words) {
+        const size_t block_words = std::max(mark_block_words, words);
+        charge_list(cs, sizeof(uint32_t) * block_words, "allocation of new space failed");
+        std::unique_ptr<uint32_t[]> block(new (std::nothrow) uint32_t[block_words]);
+        if (!block) msg("allocation of new space failed", "", 0);
+        cs.mark_next = block.get();
+        cs.mark_room = block_words;
+        cs.mark_blocks.push_back(std::move(block));
+    }
+    uint32_t *m = cs.mark_next;
+    cs.mark_next += words;
+    cs.mark_room -= words;
+    if (el->nmark > 0) std::memcpy(m, el->mark, sizeof(uint32_t) * static_cast<size_t>(el->nmark));
+    std::memset(m + el->nmark, 0, sizeof(uint32_t) * (words - static_cast<size_t>(el->nmark)));
     el->mark = m;
     el->nmark = nwords;
 }
@@ -171,9 +188,11 @@ int results_to_32_bits(Engine_state &cs, int len) {
 }
 
 void release_list(Engine_state &cs) {
-    for (int serial = 0; serial < cs.elements_made; serial++) std::free(element(cs, serial)->mark);
     cs.elements_made = 0;
     cs.element_blocks.clear();
+    cs.mark_blocks.clear();
+    cs.mark_next = nullptr;
+    cs.mark_room = 0;
     std::free(cs.tuvex_list);
     cs.tuvex_list = nullptr;
     cs.maxlist = 0;

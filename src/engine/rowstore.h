@@ -52,6 +52,12 @@ struct Engine_state : Work_arrays {
     int elements_made = 0;
     std::vector<uint64_t> placed_serials;
     std::vector<int> placed_sources;
+    // The elements' mark words, cut one set after the other from blocks that
+    // live as long as the list: a block of its own per set cost a heap
+    // header and its rounding, more than the words of a small set.
+    std::vector<std::unique_ptr<uint32_t[]>> mark_blocks;
+    uint32_t *mark_next = nullptr;  // the words of the last block not cut yet
+    size_t mark_room = 0;
 
     int itr = 0;  // iteration counter of the running elimination
     char hest1[16] = "", hest2[16] = "", hest3[16] = "";  // variable parts of the table header

@@ -44,8 +44,15 @@ int quotient_order(const Key &k, const list_el *a, const list_el *b) {
     const int h = k.cs->rowlen - 1;
     return quotient_compare(a->row[k.comp], a->row[h], b->row[k.comp], b->row[h]);
 }
+// The counts of a row, at its element's aux: a byte each where no count can
+// pass 255 (rows of at most 256 values, nearly all), an int each beyond.
+inline bool narrow_counts(int rowlen) { return rowlen <= 256; }
+inline int count_of(const Key &k, const list_el *el) {
+    return narrow_counts(k.cs->rowlen) ? static_cast<const uint8_t *>(el->aux)[k.comp]
+                                       : static_cast<const int *>(el->aux)[k.comp];
+}
 int count_order(const Key &k, const list_el *a, const list_el *b) {
-    const int x = static_cast<const int *>(a->aux)[k.comp], y = static_cast<const int *>(b->aux)[k.comp];
+    const int x = count_of(k, a), y = count_of(k, b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -64,7 +71,7 @@ constexpr int team_sort_rows = 1 << 14;
 // a 32-bit integer; false for any other key.
 bool whole_key(const Key &k, const list_el *el, int64_t *v) {
     if (!k.column) {
-        *v = static_cast<const int *>(el->aux)[k.comp];
+        *v = count_of(k, el);
         return true;
     }
     if (long_numbers_active() || (k.order != integer_order && k.order != value_order)) return false;
@@ -191,10 +198,10 @@ int integer_rows(Engine_state &cs, int len, int lo, int hi) { return no_denom(cs
 namespace {
 
 // The key of a recursion depth: the last slot, the counts of -5 .. -1 and
-// 1 .. 5, then the slots from the first; slots compare by `order`.
+// 1 .. 5 (counts 0 .. 9), then the slots from the first; slots compare by `order`.
 Key key_of(const Engine_state &cs, int depth, Order order) {
     const bool column = depth == 0 || depth >= 11;
-    const int comp = depth == 0 ? cs.rowlen - 1 : depth <= 5 ? depth - 6 : depth <= 10 ? depth - 5 : depth - 11;
+    const int comp = depth == 0 ? cs.rowlen - 1 : depth <= 10 ? depth - 1 : depth - 11;
     return {&cs, comp, column, column ? order : count_order};
 }
 
@@ -235,16 +242,21 @@ void sort(Engine_state &cs, int intflag, int len, int lo, int hi) {
     cs.rowlen = len;
     auto order = cs.homogeneous_rows ? quotient_order : intflag ? integer_order : value_order;
     int n = hi > lo ? hi - lo : 0;
-    size_t bytes = static_cast<size_t>(n + 1) * 11 * sizeof(int);
-    int *keys = static_cast<int *>(allo(nullptr, 0, bytes));
+    const bool narrow = narrow_counts(len);
+    const size_t per_row = 10 * (narrow ? sizeof(uint8_t) : sizeof(int));
+    size_t bytes = static_cast<size_t>(n + 1) * per_row;
+    auto *keys = static_cast<char *>(allo(nullptr, 0, bytes));
     for (int r = 0; r < n; r++) {
-        int *middle = keys + static_cast<size_t>(r) * 11 + 5;
+        char *counts = keys + static_cast<size_t>(r) * per_row;
         const RAT *row = cs.tuvex_list[lo + r]->row;
         for (int i = 0; i < len - 1; i++) {
-            int v = cs.homogeneous_rows ? small_quotient(row[i], row[len - 1]) : small_integer(row[i]);
-            if (v != 0) middle[v]++;
+            const int v = cs.homogeneous_rows ? small_quotient(row[i], row[len - 1]) : small_integer(row[i]);
+            if (v == 0) continue;
+            const int c = v < 0 ? v + 5 : v + 4;  // -5 .. -1, 1 .. 5 as 0 .. 9
+            if (narrow) reinterpret_cast<uint8_t *>(counts)[c]++;
+            else reinterpret_cast<int *>(counts)[c]++;
         }
-        cs.tuvex_list[lo + r]->aux = middle;
+        cs.tuvex_list[lo + r]->aux = counts;
     }
     // A team of the elimination's threads for the long ranges.
     std::unique_ptr<Workers> team;

@@ -100,6 +100,21 @@ context("row store") {
         CATCH_CHECK((m1 == m2 && m2[1] == 0xabc));
         allo_list(cs, 3, &m2, 4);  // a larger request keeps the old words and clears the new ones
         CATCH_CHECK((m2[1] == 0xabc && m2[2] == 0 && m2[3] == 0));
+        // The sets of many elements, over many blocks of mark words, keep
+        // their own words.
+        bool cleared = true, kept = true;
+        for (int i = 0; i < 30000; i++) {
+            uint32_t *m;
+            allo_list(cs, i, &m, 3);
+            cleared = cleared && (i == 3 || (m[0] == 0 && m[1] == 0 && m[2] == 0));
+            m[0] = static_cast<uint32_t>(i), m[2] = ~static_cast<uint32_t>(i);
+        }
+        CATCH_CHECK(cleared);
+        for (int i = 0; i < 30000; i++) {
+            const uint32_t *m = cs.tuvex_list[i]->mark;
+            kept = kept && m[0] == static_cast<uint32_t>(i) && m[2] == ~static_cast<uint32_t>(i);
+        }
+        CATCH_CHECK(kept);
         release_list(cs);
         CATCH_CHECK(cs.maxlist == 0);
     }

@@ -84,6 +84,12 @@ context("row sort") {
         // equal counts: lexicographic by the columns, the last column included
         CATCH_CHECK(sorted({{q(6), q(9), q(0)}, {q(6), q(-7), q(0)}, {q(-8), q(9), q(0)}}, 1) ==
                     (std::vector<Row>{{q(-8), q(9), q(0)}, {q(6), q(-7), q(0)}, {q(6), q(9), q(0)}}));
+        // Rows of 301 values, whose counts pass a byte: 255 ones come before 256,
+        // although the columns alone would order the two rows the other way.
+        Row many(301, q(0)), fewer(301, q(0));
+        std::fill(many.begin() + 44, many.begin() + 300, q(1));
+        std::fill(fewer.begin(), fewer.begin() + 255, q(1));
+        CATCH_CHECK(sorted({many, fewer}, 1) == (std::vector<Row>{fewer, many}));
     }
 
     test_that("rational rows are compared by value, without overflow") {
