@@ -73,7 +73,7 @@ void write_rows(const Rational_cells *m, const std::vector<std::string> &notes, 
             out += notes[static_cast<size_t>(i)];
         }
     };
-    constexpr int part_rows = 256;
+    constexpr int part_rows = 64;
     if (!parts || rows < 2 * part_rows) {
         for (int i = 0; i < rows; i++) {
             text.clear();
