@@ -1018,6 +1018,20 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
     }
 }
 
+void L_RAT_fit_row(RAT *row, int n) {
+    for (int i = 0; i < n; i++) {
+        if (!is_pooled(row[i]) || long_is_fraction(row[i])) continue;
+        mpz_ptr z = integer_entry(row[i]);
+        const int size = std::abs(z->_mp_size);
+        if (z->_mp_alloc <= size) continue;
+        mpz_t fitted;
+        mpz_init2(fitted, static_cast<mp_bitcnt_t>(size) * GMP_NUMB_BITS);
+        mpz_set(fitted, z);
+        mpz_swap(fitted, z);
+        mpz_clear(fitted);
+    }
+}
+
 bool L_RAT_row_times_lcm(RAT *row, int n) {
     bool integral = true;
     for (int i = 0; i < n && integral; i++) integral = is_integer(row[i]);

@@ -115,6 +115,10 @@ void L_RAT_row_combine(const RAT &vp, const RAT *p, const RAT &vn, const RAT *n,
 // Multiplies a long row by the least common multiple of its denominators;
 // false (nothing done) when the row is integral already.
 bool L_RAT_row_times_lcm(RAT *row, int n);
+// Gives each pooled integer of a long row limbs for its size alone, where
+// arithmetic in place left it more (a result row divided by its gcd keeps
+// the limbs of its undivided values): for rows that stay to the end.
+void L_RAT_fit_row(RAT *row, int n);
 // Makes a long row integral and primitive (a positive multiple of itself)
 // when some entry has a denominator other than 1; integral rows are left
 // as they are.

@@ -1993,6 +1993,7 @@ void result_rows(Engine_state &cs, const Shape &a, Long_results form, Workers *t
         // made integral first, a row of right-hand side 0 ends primitive.
         make_long_row_integral(out, K);
         RAT_row_prim(out, out, primitive && long_numbers_active() ? &RAT_const[0] : &out[K - 1], K);
+        if (long_numbers_active()) L_RAT_fit_row(out, K);
     };
     auto on_this_thread = [&](int lo, int hi) {
         column_dots(cs, columns.data(), K, R, prepared, lo, hi, value, finish, cs.scratch->terms);

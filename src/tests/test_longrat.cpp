@@ -253,6 +253,27 @@ context("long rationals") {
         }
     }
 
+    test_that("fit_row gives a divided row's values limbs of their own size") {
+        Work_arrays cs;
+        start_long();
+        install_gmp_allocators();
+        const Frac huge("170141183460469231731687303715884105727");  // 2^127 - 1
+        const Frac x = huge * 5 + 2, y = -(huge * 7 + 4);               // coprime, 130 bits: 3 limbs
+        const Frac g = huge * huge;                                     // 254 bits
+        RAT *row = fill(cs, {Frac(g * x), Frac(g * y), 0});
+        RAT zero = {0, 1};
+        L_RAT_row_prim(row, row, &zero, 3);
+        const long divided = total_size;
+        L_RAT_fit_row(row, 3);
+        const long fitted = total_size;
+        L_RAT_fit_row(row, 3);
+        const bool same = big_value(row[0]) == x && big_value(row[1]) == y && row[2].num == 0 && headers_match(row, 3);
+        restore_gmp_allocators();
+        CATCH_CHECK(same);
+        CATCH_CHECK(fitted < divided);
+        CATCH_CHECK(total_size == fitted);
+    }
+
     test_that("L_RAT_dot and a prepared column give the sum of the products") {
         Work_arrays cs;
         Source src(77);
