@@ -1024,6 +1024,8 @@ void L_RAT_fit_row(RAT *row, int n) {
         mpz_ptr z = integer_entry(row[i]);
         const int size = std::abs(z->_mp_size);
         if (z->_mp_alloc <= size) continue;
+        // A new block and a copy: shrinking in place (mpz_realloc2) leaves the
+        // allocator's chunk as large as it was for these small sizes.
         mpz_t fitted;
         mpz_init2(fitted, static_cast<mp_bitcnt_t>(size) * GMP_NUMB_BITS);
         mpz_set(fitted, z);
