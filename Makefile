@@ -53,9 +53,13 @@ build/cli/%.o: src/%.cpp
 	@mkdir -p $(dir $@)
 	$(CXX) $(CLI_CXXFLAGS) -MMD -MP -Isrc -c $< -o $@
 
-# The C++ runtime is linked in: the tool needs no shared libstdc++ at run
-# time and maps only the parts it uses.
-CLI_LDFLAGS ?= -static-libstdc++ -static-libgcc -pthread
+# The tool is linked statically where the static C library and GMP are at
+# hand: it then maps only the code it uses, a megabyte and more less than
+# the shared libraries' pages, which on small inputs is most of its memory,
+# and starts without resolving symbols. Elsewhere only the C++ runtime is
+# linked in.
+STATIC_GMP := $(shell $(CXX) -print-file-name=libgmp.a)
+CLI_LDFLAGS ?= $(if $(filter /%,$(STATIC_GMP)),-static,-static-libstdc++ -static-libgcc) -pthread
 
 build/cli/tuvex: $(ENGINE_OBJECTS) build/cli/main.o
 	$(CXX) $(CLI_CXXFLAGS) $(CLI_LDFLAGS) -o $@ $^ -lgmpxx -lgmp
