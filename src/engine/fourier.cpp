@@ -482,35 +482,40 @@ void for_rows(Engine_state &cs, int lo, int hi, Workers *team, F f, int mark_byt
     else rows(lo, hi);
 }
 
-// Packs the sets of list rows a .. b-1 of those from lo on.
+// Packs the sets of list rows a .. b-1 of those from lo on; then each
+// row's marks gain the element `gained` when it is not -1.
 template <class Count>
-TUVEX_HOT void pack_rows(Engine_state &cs, PackedSets &sets, int lo, int a, int b, int nbw) {
+TUVEX_HOT void pack_rows(Engine_state &cs, PackedSets &sets, int lo, int a, int b, int nbw, int gained) {
     const int bytes = static_cast<int>(sizeof(uint64_t)) * sets.w + 4;
     for (int r = a; r < b; r++) {
         fetch_ahead(cs, r, b, bytes);
-        sets.set_marks<Count>(r - lo, cs.tuvex_list[r]->mark, nbw);
+        uint32_t *mark = cs.tuvex_list[r]->mark;
+        sets.set_marks<Count>(r - lo, mark, nbw);
+        if (gained >= 0) domark(mark + 1, gained);
     }
 }
-void pack_rows_portable(Engine_state &cs, PackedSets &sets, int lo, int a, int b, int nbw) {
-    pack_rows<PortableCount>(cs, sets, lo, a, b, nbw);
+void pack_rows_portable(Engine_state &cs, PackedSets &sets, int lo, int a, int b, int nbw, int gained) {
+    pack_rows<PortableCount>(cs, sets, lo, a, b, nbw, gained);
 }
 #ifdef TUVEX_POPCNT_DISPATCH
 __attribute__((target("popcnt"))) void pack_rows_instruction(Engine_state &cs, PackedSets &sets, int lo, int a, int b,
-                                                             int nbw) {
-    pack_rows<InstructionCount>(cs, sets, lo, a, b, nbw);
+                                                             int nbw, int gained) {
+    pack_rows<InstructionCount>(cs, sets, lo, a, b, nbw, gained);
 }
 #endif
 
-// Packs the index sets of list rows lo .. hi-1, on the team when one is given.
-void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team) {
+// Packs the index sets of list rows lo .. hi-1, on the team when one is
+// given; the rows' marks then gain the element `gained` (-1: none), which
+// the packed sets lack.
+void pack(Engine_state &cs, PackedSets &sets, int lo, int hi, int words, int nbw, Workers *team, int gained = -1) {
     sets.resize(words, hi - lo);
     auto rows = pack_rows_portable;
 #ifdef TUVEX_POPCNT_DISPATCH
     if (has_popcount()) rows = pack_rows_instruction;
 #endif
-    if (team == nullptr) return rows(cs, sets, lo, lo, hi, nbw);
+    if (team == nullptr) return rows(cs, sets, lo, lo, hi, nbw, gained);
     parts_on_team(*team, hi - lo, [&](int a, int b) {
-        rows(cs, sets, lo, lo + a, lo + b, nbw);
+        rows(cs, sets, lo, lo + a, lo + b, nbw, gained);
         return true;
     });
 }
@@ -767,7 +772,6 @@ struct Elimination_scratch {
     // rows' first slots.
     std::vector<RAT> old_values;
     std::vector<signed char> signs;         // per row, of column_values, read by partition_by_sign and compact
-    std::vector<char> takes_sign;           // per place, of compact: the rows that take the sign element
     std::vector<RAT> result_columns;  // of result_rows
 };
 
@@ -1664,8 +1668,12 @@ void scale_rows(Engine_state &cs, const Signs &g, int R, Workers *team) {
 
 // The index sets of the three groups, packed and reduced for the pair
 // tests, and the tight sets when counting pays (never with all_pairs, which
-// tests nothing); returns the Chernikov bound k on the reduced sets.
-int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, bool all_pairs, Workers *team) {
+// tests nothing); returns the Chernikov bound k on the reduced sets. The
+// positive rows, which survive a step of non-negative mode with its sign
+// element in their sets, gain sign_element (when not -1) once packed, while
+// their marks are at hand: the compaction would fetch them again.
+int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, bool all_pairs, int sign_element,
+                Workers *team) {
     auto &reduction = cs.scratch->reduction;
     auto &tight_index = cs.scratch->tight_index;
     auto &pos_sets = cs.scratch->pos_sets;
@@ -1675,7 +1683,7 @@ int pack_groups(Engine_state &cs, const Signs &g, int k, int words, int nbw, boo
     tight_index.used = false;
     cs.scratch->bound_passes_all = false;
     if (g.np == 0 || g.nm == 0) return k;  // no pair to test
-    pack(cs, pos_sets, 0, g.np, words, nbw, team);
+    pack(cs, pos_sets, 0, g.np, words, nbw, team, sign_element);
     pack(cs, zero_sets, g.np, g.np + g.nz, words, nbw, team);
     pack(cs, neg_sets, g.np + g.nz, cs.ineq, words, nbw, team);
     reduction.start({&pos_sets, &zero_sets, &neg_sets});
@@ -1834,14 +1842,12 @@ private:
 // Moves the rows of order[0 .. n-1], whose rows lie in this order in the row
 // area, each at or after its place, to their places from the start of the
 // area on (row q to the q-th place), and returns their sizes. The rows
-// from `first` to `last` - 1 are made primitive in their places, those with
-// takes_sign[q] set take sign_element into their sets. A row
+// from `first` to `last` - 1 are made primitive in their places. A row
 // written at its place overwrites only rows before it in the order, so the
 // rows move in runs that fit in the gap before the first row of the run (or
 // that need no move): the rows of a run read and write apart, on the team
 // (given in 32 bits only) when the run is long.
-Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_sign, int sign_element, int n, int first,
-                    int last, const Shape &a, Workers *team) {
+Row_sizes move_rows(Engine_state &cs, list_el *const *order, int n, int first, int last, const Shape &a, Workers *team) {
     const int R = a.R;
     const bool long_mode = long_numbers_active();
     RAT *const start = cs.ar3 + a.K;
@@ -1855,11 +1861,8 @@ Row_sizes move_rows(Engine_state &cs, list_el *const *order, const char *takes_s
         Row_measure part(R);
         for (int q = lo; q < hi; q++) {
             if (q + 16 < hi) __builtin_prefetch(order[q + 16]);
-            // The word of the sign element lies deep in long marks.
-            if (q + 8 < hi && takes_sign[q + 8]) __builtin_prefetch(order[q + 8]->mark + 1 + sign_element / 32, 1);
             list_el *el = order[q];
             el->aux = nullptr;
-            if (takes_sign[q]) domark(el->mark + 1, sign_element);
             if (q >= first && q < last) {
                 move_row(el->row, place(q), R);
                 el->row = place(q);
@@ -1900,33 +1903,24 @@ Row_sizes compact(Engine_state &cs, const Signs &g, int fresh, int unreduced, Wo
     const auto &signs = cs.scratch->signs;
     const int np = g.np, nz = g.nz;
     const bool nonneg = a.nonneg();
-    auto &takes_sign = cs.scratch->takes_sign;
     size_t placed = 0;
-    auto keep = [&](list_el *el, bool sign) {
-        takes_sign[placed] = sign;
-        order_buf[placed++] = el;
-    };
+    auto keep = [&](list_el *el) { order_buf[placed++] = el; };
     if (order_buf.size() < static_cast<size_t>(cs.ineq + fresh) + 1)
         order_buf.resize(static_cast<size_t>(cs.ineq + fresh) + 1);
-    if (takes_sign.size() < order_buf.size()) takes_sign.resize(order_buf.size());
-    // The positive rows survive an iteration whose column has negative rows
-    // too with its sign element in their sets.
-    const int sign_element = nonneg && g.nm > 0 ? cs.points - cs.itr : -1;
     if (nonneg) {
         // The positive and zero rows in their order before the partition,
         // which was their order in memory.
         for (int r = 0, p = 0, z = np; r < cs.ineq; r++) {
             const signed char s = signs[static_cast<size_t>(r)];
-            if (s > 0) keep(cs.tuvex_list[p++], sign_element >= 0);
-            else if (s == 0) keep(cs.tuvex_list[z++], false);
+            if (s > 0) keep(cs.tuvex_list[p++]);
+            else if (s == 0) keep(cs.tuvex_list[z++]);
         }
     } else {
-        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z], false);
+        for (int z = np; z < np + nz; z++) keep(cs.tuvex_list[z]);
     }
     const int survivors = static_cast<int>(placed);
-    for (int e = 0; e < fresh; e++) keep(cs.tuvex_list[cs.ineq + e], false);
-    const Row_sizes sizes = move_rows(cs, order_buf.data(), takes_sign.data(), sign_element, survivors + fresh, survivors,
-                                      survivors + unreduced, a, team);
+    for (int e = 0; e < fresh; e++) keep(cs.tuvex_list[cs.ineq + e]);
+    const Row_sizes sizes = move_rows(cs, order_buf.data(), survivors + fresh, survivors, survivors + unreduced, a, team);
     // The dropped rows and the scratch element follow; nothing relies on them.
     if (!nonneg)
         for (int r = 0; r < np; r++) order_buf[placed++] = cs.tuvex_list[r];
@@ -2143,7 +2137,11 @@ void fourier_motzkin(Engine_state &cs, const char *fname, int R, int L, int T, i
 
         // Pairs of a positive and a negative row; the index-set tests keep
         // only combinations whose sets are minimal.
-        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, team_in_32_bits(cs.ineq));
+        // The positive rows survive a column that has negative rows too with
+        // its sign element in their sets.
+        const int sign_element = nonneg && g.nm > 0 ? cs.points - cs.itr : -1;
+        const int limit = pack_groups(cs, g, k, set_words(cs, R, T, t, nonneg, a.nbw), a.nbw, all_pairs, sign_element,
+                                      team_in_32_bits(cs.ineq));
         // Through the tight index the tests visit lists instead of testing every pair.
         const Tight_index &index = cs.scratch->tight_index;
         const bool many = index.used ? index.visits >= team_min_visits : static_cast<long long>(g.np) * g.nm >= team_min_pairs;
