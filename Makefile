@@ -58,8 +58,9 @@ build/cli/%.o: src/%.cpp
 # the shared libraries' pages, which on small inputs is most of its memory,
 # and starts without resolving symbols. Elsewhere only the C++ runtime is
 # linked in.
-STATIC_GMP := $(shell $(CXX) -print-file-name=libgmp.a)
-CLI_LDFLAGS ?= $(if $(filter /%,$(STATIC_GMP)),-static,-static-libstdc++ -static-libgcc) -pthread
+# The compiler prints a library's bare name when it has no such file.
+STATIC_LIBS := $(foreach l,libc.a libgmp.a,$(shell $(CXX) -print-file-name=$(l)))
+CLI_LDFLAGS ?= $(if $(filter-out /%,$(STATIC_LIBS)),-static-libstdc++ -static-libgcc,-static) -pthread
 
 build/cli/tuvex: $(ENGINE_OBJECTS) build/cli/main.o
 	$(CXX) $(CLI_CXXFLAGS) $(CLI_LDFLAGS) -o $@ $^ -lgmpxx -lgmp
